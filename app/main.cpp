@@ -1,0 +1,103 @@
+// The game's executable: starts the engine, loads the boot scene, runs frames
+// and prints a summary.
+//
+//   tavo [--frames N] [--seed S] [--content DIR] [--realtime] [--help]
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/SceneManager.h"
+#include "engine/SceneObject.h"
+#include "engine/Time.h"
+
+namespace {
+
+struct Options {
+    int frames = 600;
+    unsigned seed = 1;
+    bool seedGiven = false;
+    bool realtime = false;
+    std::string content;
+    std::string bootScene = "Assets/Scenes/Boot.scene";
+};
+
+void PrintHelp() {
+    std::puts(
+        "tavo - the game\n"
+        "  --frames N     run N frames and exit (default 600; 0 with --realtime: until quit)\n"
+        "  --seed S       seed of the engine's random source (default 1)\n"
+        "  --content DIR  folder of the game's data (default: ./content)\n"
+        "  --scene PATH   boot scene, relative to the content folder\n"
+        "  --realtime     pace frames to the target frame rate instead of stepping headless\n"
+        "  --help         this text");
+}
+
+bool ParseInt(const char* text, long long& out) {
+    char* end = nullptr;
+    out = std::strtoll(text, &end, 10);
+    return end && *end == '\0' && end != text;
+}
+
+int ParseArgs(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        long long v = 0;
+        if (a == "--help" || a == "-h") {
+            PrintHelp();
+            return 0;
+        } else if (a == "--frames") {
+            const char* t = next();
+            if (!t || !ParseInt(t, v) || v < 0) return std::fprintf(stderr, "--frames needs a count\n"), 2;
+            o.frames = static_cast<int>(v);
+        } else if (a == "--seed") {
+            const char* t = next();
+            if (!t || !ParseInt(t, v)) return std::fprintf(stderr, "--seed needs a number\n"), 2;
+            o.seed = static_cast<unsigned>(v);
+            o.seedGiven = true;
+        } else if (a == "--content") {
+            const char* t = next();
+            if (!t) return std::fprintf(stderr, "--content needs a folder\n"), 2;
+            o.content = t;
+        } else if (a == "--scene") {
+            const char* t = next();
+            if (!t) return std::fprintf(stderr, "--scene needs a path\n"), 2;
+            o.bootScene = t;
+        } else if (a == "--realtime") {
+            o.realtime = true;
+        } else {
+            std::fprintf(stderr, "unknown option %s (see --help)\n", argv[i]);
+            return 2;
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options opt;
+    if (int rc = ParseArgs(argc, argv, opt); rc >= 0) return rc;
+    if (!opt.content.empty()) Kiva::Application::SetContentPath(opt.content);
+    Kiva::Random::InitState(static_cast<int>(opt.seed));
+
+    Kiva::Engine::Start(opt.bootScene);
+    int ran = 0;
+    if (opt.realtime) {
+        ran = Kiva::RealtimeRunner().Run(opt.frames);
+    } else {
+        Kiva::HeadlessRunner runner(1.0 / 60.0);
+        for (; ran < opt.frames && Kiva::Engine::IsRunning(); ++ran) Kiva::Engine::Step(runner.delta());
+    }
+
+    const Kiva::SceneHandle scene = Kiva::SceneManager::GetActiveScene();
+    std::printf("tavo: %d frames, %.2f s game time, scene \"%s\" with %d root objects, seed %u\n", ran, Kiva::Time::time(),
+                scene.name().c_str(), scene.rootCount(), opt.seed);
+    Kiva::Engine::Shutdown();
+    return 0;
+}

@@ -1,0 +1,49 @@
+#pragma once
+// Scene and template files: JSON trees of objects with their components and
+// field values.
+//
+//   {"objects": [ <object>, ... ]}          a scene
+//   {"object": <object>}                    an object template
+//   <object> = {
+//     "name": "Boot", "id": "boot",          id: target of {"ref": "boot"} fields
+//     "active": true, "layer": 0, "tag": "Untagged",
+//     "transform": {"position": [x,y,z], "rotation": [ex,ey,ez] (degrees), "scale": [x,y,z]},
+//     "rect": {"anchorMin": [..], "anchorMax": [..], "pivot": [..],
+//              "anchoredPosition": [..], "sizeDelta": [..]},   (gives a RectTransform)
+//     "components": [{"type": "EntryPoint", "enabled": true, "fields": {...}}],
+//     "children": [ <object>, ... ]
+//   }
+//
+// Errors (malformed JSON, an unknown component or field, a value of the wrong
+// kind, a dangling reference) are logged naming the file and the object path,
+// and nothing of the file is kept.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace Kiva {
+
+class SceneObject;
+class Transform;
+
+class SceneFile {
+public:
+    // Builds the scene file's objects as roots of scene `sceneHandle` and
+    // wakes them. False (error logged) on failure.
+    static bool LoadInto(const std::filesystem::path& file, int sceneHandle);
+    static bool LoadTextInto(std::string_view text, std::string_view sourceName, int sceneHandle);
+};
+
+class ObjectTemplate {
+public:
+    // Reads a template; the returned root lives outside every scene (it never
+    // wakes and global finds skip it) until destroyed. Null on error.
+    static SceneObject* Load(const std::filesystem::path& file);
+    static SceneObject* Parse(std::string_view text, std::string_view sourceName);
+    static SceneObject* FromJson(const nlohmann::json& objectJson, std::string_view sourceName);
+    static bool IsTemplate(const SceneObject* obj);
+};
+
+}  // namespace Kiva

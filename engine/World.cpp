@@ -1,0 +1,457 @@
+#include "engine/World.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/ComponentClass.h"
+#include "engine/Log.h"
+#include "engine/RectTransform.h"
+#include "engine/Routine.h"
+#include "engine/ScriptBehaviour.h"
+#include "engine/Time.h"
+
+namespace Kiva {
+
+World& World::Get() {
+    static World* world = new World();  // lives for the whole process
+    return *world;
+}
+
+World::World() {
+    persistent_.handle = kPersistentSceneHandle;
+    persistent_.name = "DontDestroyOnLoad";
+    persistent_.isLoaded = true;
+    assets_.handle = kAssetSceneHandle;
+    assets_.name = "Templates";
+}
+
+// Objects -------------------------------------------------------------------
+
+SceneObject* World::NewObject(std::string_view name, bool withRect, int sceneHandle, bool placeActive) {
+    auto owned = std::unique_ptr<SceneObject>(new SceneObject(name));
+    SceneObject* obj = owned.get();
+    liveObjects_.emplace(obj, std::move(owned));
+    std::unique_ptr<Transform> t = withRect ? std::unique_ptr<Transform>(new RectTransform()) : std::make_unique<Transform>();
+    const ComponentClass* cls = withRect ? &ClassOf<RectTransform>() : &ClassOf<Transform>();
+    t->owner_ = obj;
+    t->class_ = cls;
+    t->Object::SetName(name);
+    obj->transform_ = t.get();
+    obj->components_.push_back(std::move(t));
+    if (sceneHandle == kNoSceneHandle) return obj;  // staged: placed later by the loader
+    AddRoot(obj, sceneHandle);
+    if (placeActive && sceneHandle != kAssetSceneHandle) {
+        obj->activeInHierarchy_ = obj->activeSelf_;
+        if (obj->activeInHierarchy_) ActivateComponent(obj->transform_);
+    }
+    return obj;
+}
+
+void World::LinkChild(Transform* parent, Transform* child) {
+    child->parent_ = parent;
+    parent->children_.push_back(child);
+}
+
+void World::PlaceStaged(SceneObject* root, Transform* parent, int sceneHandle) {
+    if (parent) {
+        LinkChild(parent, root->transform_);
+        if (auto* rt = dynamic_cast<RectTransform*>(root->transform_)) rt->UpdateLayout();
+        if (SceneOf(root) == kAssetSceneHandle) return;
+        RecomputeActive(root, parent->GetSceneObject()->activeInHierarchy_);
+        return;
+    }
+    AddRoot(root, sceneHandle);
+    if (sceneHandle == kAssetSceneHandle) return;
+    RecomputeActive(root, true);
+}
+
+void World::SetEnabledFlag(Behaviour* b, bool enabled) { b->enabled_ = enabled; }
+
+void World::AddRoot(SceneObject* obj, int sceneHandle) {
+    SceneRecord* s = FindScene(sceneHandle);
+    if (!s) s = &persistent_;
+    obj->sceneId_ = s->handle;
+    s->roots.push_back(obj);
+}
+
+void World::RemoveRoot(SceneObject* obj) {
+    if (SceneRecord* s = FindScene(obj->sceneId_)) {
+        auto& r = s->roots;
+        r.erase(std::remove(r.begin(), r.end(), obj), r.end());
+    }
+}
+
+int World::SceneOf(const SceneObject* obj) const {
+    const Transform* t = obj->GetTransform();
+    while (t->parent()) t = t->parent();
+    return t->GetSceneObject()->sceneId_;
+}
+
+void World::AttachComponent(SceneObject* obj, std::unique_ptr<Component> c, const ComponentClass* cls) {
+    Component* raw = c.get();
+    raw->owner_ = obj;
+    raw->class_ = cls;
+    raw->creationOrder_ = ++creationCounter_;
+    raw->Object::SetName(obj->Name());
+    if (auto* rt = dynamic_cast<RectTransform*>(raw); rt && !dynamic_cast<RectTransform*>(obj->transform_)) {
+        // A RectTransform replaces the plain transform, keeping place and children.
+        Transform* old = obj->transform_;
+        rt->parent_ = old->parent_;
+        rt->children_ = old->children_;
+        rt->localPosition_ = old->localPosition_;
+        rt->localRotation_ = old->localRotation_;
+        rt->localScale_ = old->localScale_;
+        for (Transform* ch : rt->children_) ch->parent_ = rt;
+        if (rt->parent_) std::replace(rt->parent_->children_.begin(), rt->parent_->children_.end(), old, static_cast<Transform*>(rt));
+        obj->components_[0] = std::move(c);  // frees the old transform
+        obj->transform_ = rt;
+        if (obj->activeInHierarchy_) ActivateComponent(rt);
+        return;
+    }
+    obj->components_.push_back(std::move(c));
+    if (cls) {
+        if (cls->hookMask & kHookUpdate) update_.push_back(raw);
+        if (cls->hookMask & kHookLateUpdate) late_.push_back(raw);
+        if (cls->hookMask & kHookFixedUpdate) fixed_.push_back(raw);
+    }
+    if (obj->activeInHierarchy_) ActivateComponent(raw);
+}
+
+// Lifecycle -------------------------------------------------------------------
+
+void World::CallHook(Component* c, void (Component::*hook)(), const char* what) {
+    try {
+        (c->*hook)();
+    } catch (const std::exception& e) {
+        Log::Exception(std::string(what) + " of '" + c->Name() + "' threw: " + e.what(), c);
+    } catch (...) {
+        Log::Exception(std::string(what) + " of '" + c->Name() + "' threw an unknown exception", c);
+    }
+}
+
+void World::ActivateComponent(Component* c) {
+    if (c->IsDestroyed()) return;
+    if (!c->awoken_) {
+        c->awoken_ = true;
+        pendingStart_.push_back(c);
+        CallHook(c, &Component::Awake, "Awake");
+        if (c->IsDestroyed() || !c->owner_->activeInHierarchy_) return;  // Awake may deactivate or destroy
+    }
+    auto* b = dynamic_cast<Behaviour*>(c);
+    if (b && !b->enabled()) return;
+    if (c->enabledCalled_) return;
+    c->enabledCalled_ = true;
+    if (b) CallHook(c, &Component::OnEnable, "OnEnable");
+}
+
+void World::DisableComponent(Component* c) {
+    if (!c->enabledCalled_) return;
+    c->enabledCalled_ = false;
+    if (dynamic_cast<Behaviour*>(c)) CallHook(c, &Component::OnDisable, "OnDisable");
+}
+
+void World::RecomputeActive(SceneObject* obj, bool parentActive) {
+    const bool now = parentActive && obj->activeSelf_;
+    if (now == obj->activeInHierarchy_) return;
+    if (now)
+        ActivateTree(obj);
+    else
+        DeactivateTree(obj);
+}
+
+// Hierarchy order: the object first, then its children in order. Hooks may
+// change the hierarchy; children are read after the object's hooks ran.
+void World::ActivateTree(SceneObject* obj) {
+    if (obj->IsDestroyed() || !obj->activeSelf_) return;
+    obj->activeInHierarchy_ = true;
+    // Components added by hooks during this pass wake through AttachComponent.
+    for (std::size_t i = 0; i < obj->components_.size(); ++i) {
+        Component* c = obj->components_[i].get();
+        if (!obj->activeInHierarchy_) return;
+        ActivateComponent(c);
+    }
+    if (!obj->activeInHierarchy_) return;
+    const std::vector<Transform*> kids = obj->transform_->Children();
+    for (Transform* k : kids) {
+        if (k->parent() != obj->transform_) continue;
+        SceneObject* ko = k->GetSceneObject();
+        if (ko->activeSelf_ && !ko->activeInHierarchy_) ActivateTree(ko);
+    }
+}
+
+void World::DeactivateTree(SceneObject* obj) {
+    if (!obj->activeInHierarchy_) return;
+    obj->activeInHierarchy_ = false;
+    for (std::size_t i = 0; i < obj->components_.size(); ++i) {
+        Component* c = obj->components_[i].get();
+        if (auto* sb = dynamic_cast<ScriptBehaviour*>(c)) RoutineScheduler::StopAll(sb);
+        DisableComponent(c);
+    }
+    const std::vector<Transform*> kids = obj->transform_->Children();
+    for (Transform* k : kids)
+        if (k->parent() == obj->transform_) DeactivateTree(k->GetSceneObject());
+}
+
+void World::NotifyParentChanged(Transform* t) {
+    SceneObject* o = t->GetSceneObject();
+    for (std::size_t i = 0; i < o->components_.size(); ++i) {
+        Component* c = o->components_[i].get();
+        if (c->awoken_ && !c->IsDestroyed()) CallHook(c, &Component::OnTransformParentChanged, "OnTransformParentChanged");
+    }
+    const std::vector<Transform*> kids = o->transform_->Children();
+    for (Transform* k : kids) NotifyParentChanged(k);
+}
+
+// Destruction -------------------------------------------------------------------
+
+void World::RequestDestroy(Object* obj, float delay) {
+    if (obj->destroyRequested_ && delay <= 0.0f) return;
+    if (delay <= 0.0f) obj->destroyRequested_ = true;
+    pendingDestroy_.push_back({Ref<Object>(obj), delay > 0.0f ? Time::time() + delay : -1.0f});
+}
+
+void World::DestroyNow(Object* obj) {
+    if (obj->IsDestroyed()) return;
+    if (auto* so = dynamic_cast<SceneObject*>(obj)) {
+        DestroyObjectTree(so, true);
+    } else if (auto* c = dynamic_cast<Component*>(obj)) {
+        if (c == c->owner_->transform_) {
+            Log::Error("Destroying the transform is not allowed; destroy the object instead", c);
+            return;
+        }
+        DestroyComponent(c, true);
+    } else {
+        obj->MarkDestroyed();  // a plain object: its owner frees it; handles read null from now on
+    }
+}
+
+void World::DestroyComponent(Component* c, bool runHooks) {
+    SceneObject* o = c->owner_;
+    if (auto* sb = dynamic_cast<ScriptBehaviour*>(c)) RoutineScheduler::StopAll(sb);
+    if (runHooks) {
+        DisableComponent(c);
+        if (c->awoken_) CallHook(c, &Component::OnDestroy, "OnDestroy");
+    }
+    Unlist(c);
+    c->MarkDestroyed();
+    auto& v = o->components_;
+    for (auto it = v.begin(); it != v.end(); ++it)
+        if (it->get() == c) {
+            v.erase(it);
+            break;
+        }
+}
+
+void World::DestroyObjectTree(SceneObject* obj, bool runHooks) {
+    if (obj->IsDestroyed()) return;
+    // OnDisable for the whole subtree first (hierarchy order), then OnDestroy
+    // children-first is not required; we run OnDestroy in hierarchy order too.
+    if (runHooks && obj->activeInHierarchy_) DeactivateTree(obj);
+    obj->activeInHierarchy_ = false;
+    // Detach from the parent or the scene.
+    if (Transform* p = obj->transform_->parent_) {
+        auto& sib = p->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), obj->transform_), sib.end());
+        obj->transform_->parent_ = nullptr;
+    } else {
+        RemoveRoot(obj);
+    }
+    std::vector<SceneObject*> order;
+    std::vector<SceneObject*> stack{obj};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        order.push_back(o);
+        const auto& kids = o->transform_->children_;
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back((*it)->GetSceneObject());
+    }
+    for (SceneObject* o : order) {
+        for (auto& c : o->components_) {
+            if (auto* sb = dynamic_cast<ScriptBehaviour*>(c.get())) RoutineScheduler::StopAll(sb);
+            if (runHooks && c->awoken_ && !c->IsDestroyed()) CallHook(c.get(), &Component::OnDestroy, "OnDestroy");
+        }
+    }
+    for (SceneObject* o : order) {
+        for (auto& c : o->components_) {
+            Unlist(c.get());
+            c->MarkDestroyed();
+        }
+        o->MarkDestroyed();
+    }
+    for (auto it = order.rbegin(); it != order.rend(); ++it) FreeObject(*it);
+}
+
+void World::FreeObject(SceneObject* obj) {
+    obj->transform_->children_.clear();
+    auto it = liveObjects_.find(obj);
+    if (it != liveObjects_.end()) liveObjects_.erase(it);  // frees the object and its components
+}
+
+void World::Unlist(Component* c) {
+    auto drop = [c](std::vector<Component*>& v) {
+        for (auto& p : v)
+            if (p == c) p = nullptr;
+    };
+    if (c->class_) {
+        if (c->class_->hookMask & kHookUpdate) drop(update_);
+        if (c->class_->hookMask & kHookLateUpdate) drop(late_);
+        if (c->class_->hookMask & kHookFixedUpdate) drop(fixed_);
+    }
+    if (!c->started_) drop(pendingStart_);
+    needsCompact_ = true;
+}
+
+void World::Compact() {
+    if (!needsCompact_) return;
+    needsCompact_ = false;
+    auto squeeze = [](std::vector<Component*>& v) { v.erase(std::remove(v.begin(), v.end(), nullptr), v.end()); };
+    squeeze(update_);
+    squeeze(late_);
+    squeeze(fixed_);
+    squeeze(pendingStart_);
+}
+
+// Frame phases -------------------------------------------------------------------
+
+void World::StartPass() {
+    if (pendingStart_.empty()) return;
+    // Components woken during a Start wait for the next pass.
+    std::vector<Component*> batch;
+    batch.swap(pendingStart_);
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        Component* c = batch[i];
+        if (!c) continue;
+        if (c->IsDestroyed()) continue;
+        if (!c->enabledCalled_) {
+            pendingStart_.push_back(c);  // starts when first enabled
+            continue;
+        }
+        c->started_ = true;
+        CallHook(c, &Component::Start, "Start");
+    }
+}
+
+namespace {
+template <class Hook>
+void Dispatch(std::vector<Component*>& list, Hook hook, const char* what) {
+    const std::size_t n = list.size();  // components added during the pass wait for their Start
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (!c || !c->HasStarted() || !c->IsEnabledInHierarchy()) continue;
+        try {
+            (c->*hook)();
+        } catch (const std::exception& e) {
+            Log::Exception(std::string(what) + " of '" + c->Name() + "' threw: " + e.what(), c);
+        } catch (...) {
+            Log::Exception(std::string(what) + " of '" + c->Name() + "' threw an unknown exception", c);
+        }
+    }
+}
+}  // namespace
+
+void World::FixedUpdatePass() { Dispatch(fixed_, &Component::FixedUpdate, "FixedUpdate"); }
+void World::UpdatePass() { Dispatch(update_, &Component::Update, "Update"); }
+void World::LateUpdatePass() { Dispatch(late_, &Component::LateUpdate, "LateUpdate"); }
+
+void World::DestroyPass() {
+    if (!pendingDestroy_.empty()) {
+        destroyScratch_.clear();
+        destroyScratch_.swap(pendingDestroy_);
+        const float now = Time::time();
+        for (auto& p : destroyScratch_) {
+            Object* o = p.target.Get();
+            if (!o) continue;
+            if (p.at >= 0.0f && p.at > now) {
+                pendingDestroy_.push_back(std::move(p));
+                continue;
+            }
+            DestroyNow(o);
+        }
+        destroyScratch_.clear();
+    }
+    Compact();
+}
+
+namespace {
+template <class F>
+void ForEachAwokenBehaviour(World& w, F&& f) {
+    std::vector<Component*> list;
+    w.ForEachLoadedObject(
+        [&](SceneObject* o) {
+            for (const auto& c : o->Components())
+                if (c->HasAwoken()) list.push_back(c.get());
+            return true;
+        },
+        false);
+    for (Component* c : list) {
+        if (c->IsDestroyed()) continue;
+        auto* b = dynamic_cast<Behaviour*>(c);
+        if (!b || !b->isActiveAndEnabled()) continue;
+        try {
+            f(c);
+        } catch (const std::exception& e) {
+            Log::Exception(e, c);
+        }
+    }
+}
+}  // namespace
+
+void World::ApplicationPause(bool paused) { ForEachAwokenBehaviour(*this, [paused](Component* c) { c->OnApplicationPause(paused); }); }
+void World::ApplicationFocus(bool focused) { ForEachAwokenBehaviour(*this, [focused](Component* c) { c->OnApplicationFocus(focused); }); }
+void World::ApplicationQuit() { ForEachAwokenBehaviour(*this, [](Component* c) { c->OnApplicationQuit(); }); }
+
+// Scenes -------------------------------------------------------------------
+
+SceneRecord* World::FindScene(int handle) {
+    if (handle == kPersistentSceneHandle) return &persistent_;
+    if (handle == kAssetSceneHandle) return &assets_;
+    for (auto& s : scenes_)
+        if (s->handle == handle) return s.get();
+    return nullptr;
+}
+
+SceneRecord& World::CreateScene(std::string name, std::string path) {
+    auto s = std::make_unique<SceneRecord>();
+    s->handle = ++lastSceneHandle_;
+    s->name = std::move(name);
+    s->path = std::move(path);
+    s->isLoaded = true;
+    scenes_.push_back(std::move(s));
+    return *scenes_.back();
+}
+
+void World::UnloadSceneObjects(SceneRecord& scene) {
+    const std::vector<SceneObject*> roots = scene.roots;
+    for (SceneObject* r : roots)
+        if (!r->IsDestroyed()) DestroyObjectTree(r, true);
+    scene.roots.clear();
+    scene.isLoaded = false;
+}
+
+void World::EraseScene(int handle) {
+    scenes_.erase(std::remove_if(scenes_.begin(), scenes_.end(), [handle](const auto& s) { return s->handle == handle; }),
+                  scenes_.end());
+}
+
+void World::Clear() {
+    for (auto& s : scenes_) UnloadSceneObjects(*s);
+    UnloadSceneObjects(persistent_);
+    persistent_.isLoaded = true;
+    {
+        const std::vector<SceneObject*> roots = assets_.roots;
+        for (SceneObject* r : roots)
+            if (!r->IsDestroyed()) DestroyObjectTree(r, false);
+        assets_.roots.clear();
+    }
+    scenes_.clear();
+    activeScene = 0;
+    pendingDestroy_.clear();
+    pendingStart_.clear();
+    update_.clear();
+    late_.clear();
+    fixed_.clear();
+    liveObjects_.clear();
+    needsCompact_ = false;
+}
+
+}  // namespace Kiva

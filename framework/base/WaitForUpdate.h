@@ -1,0 +1,21 @@
+#pragma once
+// WaitForUpdate: a wait whose keep-waiting test always answers false, so a
+// routine that awaits it resumes at the next frame.
+//
+// The engine's routines do not suspend on an instruction that is already
+// satisfied when reached, so this type is not a Kiva::CustomYieldInstruction:
+// it converts to Kiva::NextFrame, which is what `co_await` picks, and so
+// always gives up the rest of the frame.
+//
+//   co_await Awaiters::NextFrame;
+#include "engine/Routine.h"
+
+namespace Zu::Vantor {
+
+class WaitForUpdate {
+public:
+    bool keepWaiting() const { return false; }
+    operator Kiva::NextFrame() const { return {}; }
+};
+
+}  // namespace Zu::Vantor

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs every Debian package the build, the tests and the benchmarks need.
+# Idempotent and quiet: packages already present are skipped, so running it
+# twice costs one dpkg query.
+set -euo pipefail
+
+PACKAGES=(
+  g++ cmake ninja-build pkg-config
+  nlohmann-json3-dev   # JSON: scenes, templates, configuration tables, saved values
+  libfmt-dev           # formatting of numbered "{0}" placeholders and numbers
+  libsqlite3-dev       # the engine's persistent key-value store
+  libglm-dev           # vector, quaternion and matrix math
+  libssl-dev           # MD5 digest
+  libgtest-dev libgmock-dev  # unit tests (CTest runs them)
+  libbenchmark-dev     # benchmarks in bench/
+  libspdlog-dev        # only in the run-log benchmark, as the reference logger
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+echo "installing: ${missing[*]}"
+$SUDO apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
