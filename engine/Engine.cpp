@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "engine/Application.h"
+#include "engine/AssetCatalogue.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
@@ -50,6 +51,7 @@ void Engine::Step(double unscaledDelta) {
     World& w = World::Get();
     Time::BeginFrame(unscaledDelta);
     SceneManager::ProcessPending();
+    AssetCatalogue::Pump();
     w.StartPass();
 
     for (int n = Time::PendingFixedSteps(); n > 0; --n) {
@@ -84,6 +86,7 @@ void Engine::Step(double unscaledDelta) {
 }
 
 void Engine::Shutdown() {
+    AssetCatalogue::Reset();
     World::Get().Clear();
     RoutineScheduler::Reset();
     MainThreadQueue::Clear();

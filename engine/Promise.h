@@ -4,7 +4,8 @@
 //
 // A Promise<T> is a handle to shared, reference-counted state; copies refer to
 // the same promise. The state lives while a handle or a pending continuation
-// refers to it.
+// refers to it; continuations are released when the promise settles, so a
+// callback that captures its own promise keeps it alive only until then.
 //
 // Rules the game relies on:
 // - Resolve and Reject run the continuations synchronously, before they

@@ -44,11 +44,13 @@
 //   co_await and ends there.
 // - Routines stop when their object is deactivated or destroyed.
 //
-// Lifetime: locals of a routine live in its coroutine frame, allocated once
-// when the routine function is called. A lambda coroutine must not capture by
-// reference anything that dies before the routine ends; a member-function
-// routine may use `this` (the routine stops when its behaviour goes away).
-// Objects awaited by reference or pointer must outlive the wait.
+// Lifetime: parameters and locals of a routine live in its coroutine frame,
+// allocated once when the routine function is called. A lambda's captures
+// live in the lambda object, not in the frame: prefer member or free
+// functions (parameters are copied into the frame), or keep the lambda alive
+// while the routine runs. A member-function routine may use `this`: the
+// routine stops when its behaviour is deactivated or destroyed. Objects
+// awaited by reference or pointer must outlive the wait.
 //
 // Main thread only.
 #include <concepts>

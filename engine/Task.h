@@ -26,6 +26,8 @@
 //   something that never completes keeps its frame until the process ends.
 // - Routines can co_await a task too: the routine resumes in the first routine
 //   phase after the task is done (see Routine.h).
+// - As with routines, a lambda's captures live in the lambda object, not in
+//   the coroutine frame: pass what the body needs as parameters.
 //
 // Object results: an asynchronous method that hands back "some object" uses
 // ObjectTask (Task<std::any>) and ObjectTaskCompletionSource; the receiver

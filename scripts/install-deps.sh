@@ -11,6 +11,7 @@ PACKAGES=(
   libsqlite3-dev       # the engine's persistent key-value store
   libglm-dev           # vector, quaternion and matrix math
   libssl-dev           # MD5 digest
+  tzdata               # time zones (TZif files under /usr/share/zoneinfo)
   libgtest-dev libgmock-dev  # unit tests (CTest runs them)
   libbenchmark-dev     # benchmarks in bench/
   libspdlog-dev        # only in the run-log benchmark, as the reference logger

@@ -54,11 +54,13 @@ def direct(sid, name, desc, cd, multi, rng, **extra):
 
 
 def placed(sid, name, desc, cd, multi, rng, area, hits):
-    """A lobbed shot that bursts where it lands and hits up to `hits` units."""
+    """A lobbed shot that bursts where it lands and hits up to `hits` units.
+
+    No BulletSpd: the lob always flies its fixed arc, and a speed would
+    carry the burst away from the landing point."""
     return skill(sid, name, desc, TrgType=ON_COOLDOWN, TrgPara=cd,
                  TargetType=ENEMY, EffectType=PLACED, Multi=multi,
-                 AggroRng=rng, BulletSpd=450, DmgRng=area, Penetration=hits,
-                 Duration=0.4)
+                 AggroRng=rng, DmgRng=area, Penetration=hits, Duration=0.4)
 
 
 def gift(sid, name, desc, trigger, target, buff, **extra):
@@ -80,8 +82,7 @@ SKILLS = [
     shot(100040, "双重射击", "连续射出两支箭", 900, 65, 480, 1000, BulletCnt=2),
     gift(100041, "先锋信念", "路线上前方有3个英雄时，本波伤害提升",
          ON_WAKE, SELF, 100051),
-    direct(100050, "音符", "投出音符，落地造成伤害", 1300, 90, 400,
-           BulletSpd=500),
+    direct(100050, "音符", "投出音符，落地造成伤害", 1300, 90, 400),
     gift(100051, "战歌", "唤醒时为相邻2格英雄提供本波伤害加成",
          ON_WAKE, NEIGHBOURS, 100051, TargetPara=2),
     melee(100060, "盾击", "盾牌猛击", 1300, 80, 100, Knockback=20),

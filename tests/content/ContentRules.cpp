@@ -433,9 +433,6 @@ bool IsRegisteredBuff(int id) {
     return buffs.count(id) > 0;
 }
 
-const std::vector<std::string>& LookedUpStringKeys();
-const std::vector<int>& FixedShopOffers();
-
 Findings CheckConsistency(const ContentSet& content) {
     Checker k{content, {}};
     k.Units();

@@ -6,6 +6,8 @@
 #include "tests/content/ContentSet.h"
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace Tavo::ContentTest {
 
@@ -13,6 +15,12 @@ namespace Tavo::ContentTest {
 // created by the game.
 bool IsRegisteredSkill(int id);
 bool IsRegisteredBuff(int id);
+
+// Keys the game looks up in the string table "QPRXTable".
+const std::vector<std::string>& LookedUpStringKeys();
+
+// Units the shop offers by fixed id during the tutorial battle.
+const std::vector<int>& FixedShopOffers();
 
 // Columns, references between rows, registry ids, per-stage and per-wave
 // rows, shop prices, public settings, the string table and the settings

@@ -35,7 +35,9 @@ struct EvictionLog {
 TEST(LRUCache, CapacityRules) {
     EXPECT_EQ(Cache().Capacity(), 1000);
     EXPECT_EQ(Cache::DefaultCapacity(), 1000);
-    EXPECT_EQ(ObjectPool<Cache>::Instance().GetObject()->Capacity(), 1000);
+    Cache* drawn = ObjectPool<Cache>::Instance().GetObject();
+    EXPECT_EQ(drawn->Capacity(), 1000);
+    ObjectPool<Cache>::Instance().ReleaseObject(&drawn);
     try {
         Cache bad(-1);
         FAIL() << "a negative capacity must throw";

@@ -1,0 +1,20 @@
+#include "framework/base/GameObjectExt.h"
+
+#include "engine/Transform.h"
+#include "framework/base/TransformExt.h"
+
+namespace Zu::Vantor {
+
+Kiva::Component* GameObjectExt::GetOrAddComponent(Kiva::SceneObject* go, const Kiva::Type& type) {
+    if (Kiva::IsMissing(go)) return nullptr;
+    if (Kiva::Component* found = go->GetComponent(type)) return found;
+    return go->AddComponent(type);
+}
+
+void GameObjectExt::DontAutoDestroy(Kiva::SceneObject* go) {
+    if (Kiva::IsMissing(go)) return;
+    Kiva::Transform* top = TransformExt::GetTopAncestor(go->GetTransform());
+    Kiva::DontDestroyOnLoad(top->GetSceneObject());
+}
+
+}  // namespace Zu::Vantor
