@@ -18,6 +18,7 @@
 #include "engine/Log.h"
 #include "engine/SceneFile.h"
 #include "engine/SceneObject.h"
+#include "engine/SpriteAtlas.h"
 #include "engine/TextAsset.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
@@ -290,6 +291,7 @@ std::unique_ptr<Object> BuildObject(AssetOperationState& s, Ref<SceneObject>& te
         auto asset = DataAssetRegistry::Create(s.doc, name, s.key, error);
         return asset;
     }
+    if (s.extension == ".spriteatlas" || s.extension == ".spriteatlasv2") return SpriteAtlas::FromJson(s.doc, name, error);
     auto kl = C().kindLoaders.find(s.extension);
     if (kl != C().kindLoaders.end()) return kl->second(s.doc, name, error);
     error = s.key + ": unsupported asset kind '" + s.extension + "'";

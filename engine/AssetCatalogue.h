@@ -20,7 +20,8 @@
 //   .json .txt .bytes .csv   TextAsset
 //   .tmpl                    object template (the result is its root SceneObject)
 //   .asset                   DataAsset subclass (see DataAsset.h)
-//   .spriteatlas .spriteatlasv2  sprite atlas (through the installed kind loader)
+//   .spriteatlas .spriteatlasv2  SpriteAtlas (see SpriteAtlas.h)
+//   other extensions          through a kind loader registered by a higher layer
 //   .scene                   scenes, through LoadSceneAsync only
 // Main thread only.
 #include <filesystem>

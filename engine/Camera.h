@@ -19,6 +19,9 @@
 //
 // Main camera: the first enabled camera (in enabling order) whose object is
 // tagged "MainCamera".
+//
+// Defaults suit the 2D game: orthographic, size 5. Subclasses that override
+// Awake, OnEnable or OnDisable call the base version.
 // Main thread only.
 #include <functional>
 #include <vector>
@@ -59,7 +62,9 @@ public:
     static Camera* current();
 
     static Camera* main();
-    // Enabled cameras on active objects, in enabling order.
+    // Enabled cameras on active objects, in enabling order. The list changes
+    // as cameras are enabled and disabled: copy it before doing either while
+    // walking it.
     static const std::vector<Camera*>& allCameras();
     static int allCamerasCount() { return static_cast<int>(allCameras().size()); }
 

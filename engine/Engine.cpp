@@ -5,6 +5,7 @@
 
 #include "engine/Application.h"
 #include "engine/AssetCatalogue.h"
+#include "engine/ImGui.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
@@ -74,6 +75,7 @@ void Engine::Step(double unscaledDelta) {
             Log::Exception(e);
         }
     }
+    ImmediateGui::RunFrame();
     RoutineScheduler::Resume(RoutinePhase::EndOfFrame);
     w.DestroyPass();
 

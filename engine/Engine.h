@@ -6,6 +6,7 @@
 //   #  phase                    what runs
 //   -  -----------------------  -----------------------------------------------
 //   1  clocks                   Time::BeginFrame(delta)
+//   1b scenes, assets           pending scene loads; due asset-load completions
 //   2  start pass               Start of components woken since the last pass
 //   3  fixed steps (0..n)       FixedUpdate, then routines waiting for the fixed step
 //   4  start pass               (objects created during fixed steps)

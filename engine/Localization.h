@@ -22,11 +22,11 @@
 //
 // Main thread only.
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/AsyncOperation.h"
@@ -129,6 +129,7 @@ public:
     static void Reset();
 
 private:
+    static void Deliver(std::shared_ptr<StringTableOperation> op, int requestFrame);
     static void Complete(const std::shared_ptr<StringTableOperation>& op);
 };
 

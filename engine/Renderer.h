@@ -13,6 +13,8 @@
 // Sorting layer: an id from SortingLayer; an unknown id or name is refused
 // with an error and the layer stays as it was. A file may give the layer by
 // name ("sortingLayerName"); it is resolved when the renderer wakes.
+//
+// Subclasses that override Awake or OnDestroy call the base version.
 // Main thread only.
 #include <string>
 #include <string_view>

@@ -103,16 +103,23 @@ SceneObject* SceneObject::Find(std::string_view name) {
     return found;
 }
 
+namespace {
+// A global find's match: alive, of the type, and (unless inactive ones are
+// wanted) not a disabled behaviour.
+bool Qualifies(const Component* c, const Type& type, bool includeInactive) {
+    if (c->IsDestroyed() || !type.IsInstance(c)) return false;
+    if (includeInactive) return true;
+    auto* b = dynamic_cast<const Behaviour*>(c);
+    return !b || b->enabled();
+}
+}  // namespace
+
 Component* SceneObject::FindFirstObjectOfType(const Type& type, bool includeInactive) {
     Component* found = nullptr;
     World::Get().ForEachLoadedObject(
         [&](SceneObject* o) {
             for (const auto& c : o->components_) {
-                if (c->IsDestroyed() || !type.IsInstance(c.get())) continue;
-                if (!includeInactive) {
-                    auto* b = dynamic_cast<Behaviour*>(c.get());
-                    if (b && !b->enabled()) continue;
-                }
+                if (!Qualifies(c.get(), type, includeInactive)) continue;
                 found = c.get();
                 return false;
             }
@@ -125,14 +132,8 @@ Component* SceneObject::FindFirstObjectOfType(const Type& type, bool includeInac
 void SceneObject::FindObjectsOfType(const Type& type, std::vector<Component*>& out, bool includeInactive) {
     World::Get().ForEachLoadedObject(
         [&](SceneObject* o) {
-            for (const auto& c : o->components_) {
-                if (c->IsDestroyed() || !type.IsInstance(c.get())) continue;
-                if (!includeInactive) {
-                    auto* b = dynamic_cast<Behaviour*>(c.get());
-                    if (b && !b->enabled()) continue;
-                }
-                out.push_back(c.get());
-            }
+            for (const auto& c : o->components_)
+                if (Qualifies(c.get(), type, includeInactive)) out.push_back(c.get());
             return true;
         },
         includeInactive);

@@ -95,7 +95,7 @@ bool SortingLayer::Configure(const std::vector<std::string>& names) {
     return Install(std::move(layers));
 }
 
-bool SortingLayer::Configure(const std::vector<SortingLayer>& layers) { return Install(layers); }
+bool SortingLayer::ConfigureWithIds(const std::vector<SortingLayer>& layers) { return Install(layers); }
 
 void SortingLayer::Reset() { R() = Registry{}; }
 

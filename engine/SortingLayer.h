@@ -40,7 +40,7 @@ struct SortingLayer {
     // The same with explicit ids (content that stores its own ids). Default
     // must keep id 0; duplicate names or ids, negative ids or an empty name
     // refuse the list with an error.
-    static bool Configure(const std::vector<SortingLayer>& layers);
+    static bool ConfigureWithIds(const std::vector<SortingLayer>& layers);
     // Back to the single "Default" layer (tests).
     static void Reset();
 

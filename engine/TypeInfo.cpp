@@ -16,7 +16,10 @@ std::string FullTypeName(const std::type_info& info) {
 std::string ShortTypeName(const std::type_info& info) {
     // Drop every namespace qualifier, also inside template arguments:
     // "Zu::Vantor::Pool<Tavo::Game::Unit>" -> "Pool<Unit>".
-    const std::string full = FullTypeName(info);
+    std::string full = FullTypeName(info);
+    // "(anonymous namespace)::" is a qualifier like any other namespace.
+    static constexpr std::string_view kAnon = "(anonymous namespace)::";
+    for (std::size_t at; (at = full.find(kAnon)) != std::string::npos;) full.erase(at, kAnon.size());
     std::string out;
     out.reserve(full.size());
     std::size_t segmentStart = 0;

@@ -119,7 +119,10 @@ void World::AttachComponent(SceneObject* obj, std::unique_ptr<Component> c, cons
 
 // Lifecycle -------------------------------------------------------------------
 
-void World::CallHook(Component* c, void (Component::*hook)(), const char* what) {
+namespace {
+// Runs one hook; an exception is logged at exception level and swallowed so
+// the frame goes on.
+void GuardedCall(Component* c, void (Component::*hook)(), const char* what) {
     try {
         (c->*hook)();
     } catch (const std::exception& e) {
@@ -128,6 +131,9 @@ void World::CallHook(Component* c, void (Component::*hook)(), const char* what) 
         Log::Exception(std::string(what) + " of '" + c->Name() + "' threw an unknown exception", c);
     }
 }
+}  // namespace
+
+void World::CallHook(Component* c, void (Component::*hook)(), const char* what) { GuardedCall(c, hook, what); }
 
 void World::ActivateComponent(Component* c) {
     if (c->IsDestroyed()) return;
@@ -332,19 +338,12 @@ void World::StartPass() {
 }
 
 namespace {
-template <class Hook>
-void Dispatch(std::vector<Component*>& list, Hook hook, const char* what) {
+void Dispatch(std::vector<Component*>& list, void (Component::*hook)(), const char* what) {
     const std::size_t n = list.size();  // components added during the pass wait for their Start
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = list[i];
         if (!c || !c->HasStarted() || !c->IsEnabledInHierarchy()) continue;
-        try {
-            (c->*hook)();
-        } catch (const std::exception& e) {
-            Log::Exception(std::string(what) + " of '" + c->Name() + "' threw: " + e.what(), c);
-        } catch (...) {
-            Log::Exception(std::string(what) + " of '" + c->Name() + "' threw an unknown exception", c);
-        }
+        GuardedCall(c, hook, what);
     }
 }
 }  // namespace

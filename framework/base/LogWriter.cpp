@@ -1,11 +1,11 @@
 #include "framework/base/LogWriter.h"
 
-#include <filesystem>
 #include <fstream>
-#include <system_error>
+#include <stdexcept>
 
 #include "engine/Application.h"
 #include "engine/DateTime.h"
+#include "engine/FileSystem.h"
 #include "engine/Format.h"
 #include "engine/Log.h"
 #include "engine/ThreadPool.h"
@@ -42,9 +42,8 @@ LogWriter::LogWriter() : sink_(std::make_shared<Sink>()) {
 
     std::string status = "success";
     try {
-        std::error_code ec;
-        std::filesystem::create_directories(logPath, ec);
-        if (ec) throw std::filesystem::filesystem_error("cannot create the log folder", logPath, ec);
+        std::string error;
+        if (!Kiva::FileSystem::CreateDirectory(logPath, &error)) throw std::runtime_error(error);
         std::lock_guard lock(locker());
         sink_->stream.open(logFilePath, std::ios::out | std::ios::app | std::ios::binary);
         if (!sink_->stream.is_open()) throw std::ios_base::failure("cannot open " + logFilePath);

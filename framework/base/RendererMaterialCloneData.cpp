@@ -1,6 +1,7 @@
 #include "framework/base/RendererMaterialCloneData.h"
 
 #include "engine/Log.h"
+#include "framework/base/KivaObjectUtil.h"
 
 namespace Zu::Vantor {
 
@@ -17,7 +18,7 @@ std::unique_ptr<RendererMaterialCloneData> RendererMaterialCloneData::Create(Kiv
 
 void RendererMaterialCloneData::Destroy(std::unique_ptr<RendererMaterialCloneData>& data) {
     if (!data) return;
-    if (Kiva::Material* copy = data->instance.Get()) Kiva::Object::Destroy(copy);
+    KivaObjectUtil::DestroyObject(data->instance.Get());
     data.reset();
 }
 

@@ -5,6 +5,7 @@
 #include "engine/AssetCatalogue.h"
 #include "engine/DataAsset.h"
 #include "engine/SceneObject.h"
+#include "engine/SpriteAtlas.h"
 #include "engine/TextAsset.h"
 #include "engine/Transform.h"
 #include "tests/common/EngineFixture.h"
@@ -155,4 +156,17 @@ TEST_F(CatalogueTest, BuiltInResourcesLoadByPathWithoutExtension) {
     Frames(1);
     EXPECT_TRUE(req->isDone());
     EXPECT_EQ(req->asset(), canvas);
+}
+
+TEST_F(CatalogueTest, SpriteAtlasHandsOutSpritesByNameAndOwnsThem) {
+    auto op = AssetCatalogue::LoadAssetAsync<SpriteAtlas>("Assets/ABAsset/SpriteAtls/Fixture.spriteatlasv2");
+    auto* atlas = dynamic_cast<SpriteAtlas*>(op.WaitForCompletion());
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_EQ(atlas->spriteCount(), 2);
+    Ref<Sprite> coin = atlas->GetSprite("coin");
+    ASSERT_TRUE(coin != nullptr);
+    EXPECT_EQ(coin->pixelSize(), Vector2(16, 16));
+    EXPECT_EQ(atlas->GetSprite("nothing"), nullptr);
+    AssetCatalogue::Release(op);
+    EXPECT_TRUE(coin == nullptr) << "the atlas owns its sprites";
 }

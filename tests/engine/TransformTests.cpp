@@ -148,4 +148,5 @@ TEST_F(TransformTest, ComponentLookUpByConcreteBaseAndInterfaceType) {
 TEST(TypeInfo, ShortNamesDropNamespaces) {
     EXPECT_EQ(TypeOf<Kiva::Transform>().name, "Transform");
     EXPECT_EQ(TypeOf<std::vector<Kiva::Transform*>>().name.substr(0, 7), "vector<");
+    EXPECT_EQ(TypeOf<UnitBase>().name, "UnitBase") << "anonymous namespaces are dropped too";
 }

@@ -31,6 +31,11 @@ int CountNamed(const std::string& name) {
     return n;
 }
 
+}  // namespace
+
+// A named namespace: the component's object is named after its short type name.
+namespace singleton_tests {
+
 class Service : public MonoSingleton<Service> {
 public:
     static inline int inits = 0;
@@ -40,6 +45,12 @@ public:
 protected:
     void Init() override { ++inits; }
 };
+
+}  // namespace singleton_tests
+
+namespace {
+
+using singleton_tests::Service;
 
 class MonoSingletonTest : public EngineFixture {
 protected:

@@ -1,0 +1,17 @@
+#include "framework/assets/AASManager.h"
+
+#include "engine/SceneObject.h"
+#include "framework/assets/AAS.h"
+
+namespace Zu::Vantor::AASystem {
+
+void AASManager::Awake() {
+    s_instance = this;
+    Kiva::DontDestroyOnLoad(GetSceneObject());
+}
+
+void AASManager::Update() {
+    if (s_instance.Get() == this) AAS::OnUpdate();
+}
+
+}  // namespace Zu::Vantor::AASystem
