@@ -7,6 +7,7 @@
 #include "engine/AssetCatalogue.h"
 #include "engine/ImGui.h"
 #include "engine/KeyValueStore.h"
+#include "engine/Localization.h"
 #include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/Routine.h"
@@ -89,6 +90,7 @@ void Engine::Step(double unscaledDelta) {
 
 void Engine::Shutdown() {
     AssetCatalogue::Reset();
+    Localization::Reset();
     World::Get().Clear();
     RoutineScheduler::Reset();
     MainThreadQueue::Clear();

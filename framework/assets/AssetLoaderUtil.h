@@ -55,6 +55,7 @@ public:
     template <class T>
     static void LoadAssetAsync(std::string_view path, std::any par, OnAssetLoadedPar<T> cb);
     template <class T, class W>
+        requires(!std::is_same_v<W, std::any>)
     static void LoadAssetAsync(std::string_view path, W par, std::type_identity_t<OnAssetLoadedPar<T, W>> cb);
 
     static void ReleaseAsset(int id);
@@ -125,6 +126,7 @@ void AssetLoaderUtil::LoadAssetAsync(std::string_view path, std::any par, OnAsse
 }
 
 template <class T, class W>
+    requires(!std::is_same_v<W, std::any>)
 void AssetLoaderUtil::LoadAssetAsync(std::string_view path, W par, std::type_identity_t<OnAssetLoadedPar<T, W>> cb) {
     LoadAssetAsync<T>(
         path,

@@ -114,16 +114,23 @@ void LogFileHandler::WorkerRoutine() {
     WorkerState queued = WorkerState::Queued;
     if (!_workerState.compare_exchange_strong(queued, WorkerState::Running)) return;  // disposed before it ran
     while (!_closeRequested.load()) {
-        LogStringItem* item = nullptr;
-        if (_textQueue.Dequeue(item)) {
-            if (item) {
-                WriteRecord(*item);
-                _itemPool.Enqueue(item);
+        try {
+            LogStringItem* item = nullptr;
+            if (_textQueue.Dequeue(item)) {
+                if (item) {
+                    WriteRecord(*item);
+                    _itemPool.Enqueue(item);
+                }
+                continue;
             }
-            continue;
+            if (_stopWhenFinish.load()) break;
+            _event.Wait();
+        } catch (...) {
+            // Only running out of memory gets here. Nothing may escape: the
+            // pool would log it (back into this queue) and the owner's wait
+            // for the worker's end would never return.
+            if (_streamWriter.IsOpen()) DropFile("out of memory");
         }
-        if (_stopWhenFinish.load()) break;
-        _event.Wait();
     }
     _streamWriter.Close();
     EndWorker();

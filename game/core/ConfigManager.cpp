@@ -28,10 +28,15 @@ std::string_view Trim(std::string_view text) {
 // are allowed. Throws std::invalid_argument or std::out_of_range.
 int ParseInt32(std::string_view text) {
     std::string_view digits = Trim(text);
-    if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+    // One sign at most: from_chars takes a leading '-' itself, so after a '+'
+    // only a digit may follow.
+    if (!digits.empty() && digits.front() == '+') {
+        digits.remove_prefix(1);
+        if (digits.empty() || digits.front() < '0' || digits.front() > '9')
+            throw std::invalid_argument("\"" + std::string(text) + "\" is no decimal integer");
+    }
     int value = 0;
     const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    // from_chars accepts a leading '-' only, so "+-1" and "++1" fail here too.
     if (ec == std::errc::result_out_of_range)
         throw std::out_of_range("\"" + std::string(text) + "\" is outside the 32-bit integer range");
     if (ec != std::errc() || digits.empty() || end != digits.data() + digits.size())

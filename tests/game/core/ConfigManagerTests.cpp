@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -16,6 +17,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Localization.h"
 #include "engine/Log.h"
+#include "framework/assets/AAS.h"
 #include "game/core/LocalizationStringManager.h"
 #include "tests/common/EngineFixture.h"
 #include "tests/common/LogCapture.h"
@@ -60,6 +62,7 @@ std::vector<std::string> Messages(const LogCapture& log) {
 class ConfigManagerTest : public Tavo::Testing::EngineFixture {
 protected:
     void SetUp() override {
+        Zu::Vantor::AASystem::AAS::InstallStartHook();
         EngineFixture::SetUp();
         Kiva::KeyValueStore::Open(prefs_ / "prefs.db");
         Kiva::Localization::Reset();
@@ -199,6 +202,7 @@ TEST_F(ConfigManagerTest, ABrokenTableIsLoggedLeftEmptyAndTheBootGoesOn) {
         SCOPED_TRACE(c.name);
         Kiva::Engine::Shutdown();
         ConfigManager::Release();
+        Zu::Vantor::AASystem::AAS::InstallStartHook();
         Kiva::Engine::Start();
         const fs::path json = CopyOfContent();
         const fs::path file = json / (std::string(c.table) + ".json");
@@ -210,13 +214,15 @@ TEST_F(ConfigManagerTest, ABrokenTableIsLoggedLeftEmptyAndTheBootGoesOn) {
         ConfigManager* config = Load();
 
         const std::string path = "Json/" + std::string(c.table) + ".json";
-        const auto lines = Messages(log);
-        ASSERT_EQ(lines.size(), 4u) << log.Dump();
-        EXPECT_TRUE(lines[0].ends_with("path:" + path)) << lines[0];
-        EXPECT_EQ(lines[1], kFailedLine);
-        EXPECT_EQ(lines[2], "JsonDataLoader 加载错误" + path);
-        EXPECT_EQ(lines[3], kDoneLine);
-        EXPECT_EQ(log.Count(Kiva::LogType::Error), 3u);
+        // The asset system may log its own line first; ours start at the table's.
+        auto lines = Messages(log);
+        auto first = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.ends_with("path:" + path); });
+        ASSERT_NE(first, lines.end()) << log.Dump();
+        EXPECT_EQ(std::vector<std::string>(first + 1, lines.end()),
+                  (std::vector<std::string>{kFailedLine, "JsonDataLoader 加载错误" + path, kDoneLine}))
+            << log.Dump();
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find("path:") != std::string::npos; }), 1)
+            << "one line for the failed table";
 
         EXPECT_TRUE(config->loadDone);
         const bool empty = std::string(c.table) == "UnitTable"   ? config->CharaTableLoader.GetAllItems().empty()

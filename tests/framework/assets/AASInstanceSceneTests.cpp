@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include "engine/SceneManager.h"
+#include "engine/Transform.h"
+#include "framework/assets/AAS.h"
+#include "framework/assets/PathReference.h"
+#include "tests/common/LogCapture.h"
+#include "tests/framework/assets/AssetsFixture.h"
+
+namespace {
+
+using Tavo::Testing::AssetsFixture;
+using Tavo::Testing::LogCapture;
+using Zu::Vantor::AASystem::AAS;
+using Zu::Vantor::AASystem::AASManager;
+using Zu::Vantor::AASystem::InstantiationParameters;
+using Zu::Vantor::AASystem::PathReference;
+
+constexpr const char* kFoo = "Assets/ABAsset/UI/Foo.tmpl";
+constexpr const char* kExtra = "Assets/Scenes/Extra.scene";
+
+class AASInstances : public AssetsFixture {
+protected:
+    bool RunUntil(const std::function<bool()>& done, int frames = 10) { return Kiva::HeadlessRunner().RunUntil(done, frames); }
+};
+
+TEST_F(AASInstances, ReleaseByObjectWorksOnlyAfterItsOwnCallback) {
+    bool insideResult = true;
+    Kiva::Ref<Kiva::SceneObject> made;
+    const int h = AAS::InstantiateAsync(kFoo, [&](int, Kiva::SceneObject* go) {
+        made = go;
+        insideResult = AAS::ReleaseInstance(go);
+    });
+    ASSERT_NE(h, 0);
+    ASSERT_TRUE(RunUntil([&] { return made.HasIdentity(); }));
+    EXPECT_FALSE(insideResult);
+    ASSERT_NE(made, nullptr);
+    Frames(1);
+    EXPECT_TRUE(AAS::ReleaseInstance(made.Get()));
+    EXPECT_EQ(AAS::GetLoaderDataBase(h), nullptr);
+    Frames(1);
+    EXPECT_EQ(made, nullptr);  // destroyed by the release
+}
+
+TEST_F(AASInstances, SyncInstantiationGivesALiveInstance) {
+    Kiva::SceneObject* go = nullptr;
+    const int h = AAS::InstantiateSync(kFoo, go);
+    ASSERT_NE(h, 0);
+    ASSERT_NE(go, nullptr);
+    EXPECT_NE(go->GetTransform()->Find("FooChild"), nullptr);
+    EXPECT_NE(AAS::GetLoaderDataBase(h), nullptr);
+
+    Kiva::SceneObject* none = reinterpret_cast<Kiva::SceneObject*>(1);
+    EXPECT_EQ(AAS::InstantiateSync("", none), 0);
+    EXPECT_EQ(none, nullptr);
+}
+
+TEST_F(AASInstances, ReleasingBeforeTheInstantiationSucceedsLeavesNoInstance) {
+    const int h = AAS::InstantiateAsync(kFoo);
+    EXPECT_TRUE(AAS::ReleaseHandle(h));
+    Frames(3);
+    EXPECT_EQ(Kiva::SceneObject::Find("Foo(Clone)"), nullptr);
+    EXPECT_EQ(Kiva::SceneObject::Find("Foo"), nullptr);
+}
+
+TEST_F(AASInstances, UnloadOfAnAdditiveSceneReleasesWhatItTakesWithIt) {
+    int loadHandle = 0;
+    const int h = AAS::LoadAdditiveSceneAsync(kExtra, [&](int handle, Kiva::SceneInstance) { loadHandle = handle; });
+    ASSERT_TRUE(RunUntil([&] { return loadHandle != 0; }));
+    ASSERT_EQ(loadHandle, h);
+    Kiva::SceneObject* extraRoot = Kiva::SceneObject::Find("ExtraRoot");
+    ASSERT_NE(extraRoot, nullptr);
+
+    Kiva::SceneObject* inExtra = nullptr;
+    Kiva::SceneObject* elsewhere = nullptr;
+    const int hExtra = AAS::InstantiateSync(kFoo, InstantiationParameters{extraRoot->GetTransform(), false}, inExtra);
+    const int hElsewhere = AAS::InstantiateSync(kFoo, elsewhere);
+    ASSERT_NE(inExtra, nullptr);
+    ASSERT_NE(elsewhere, nullptr);
+    Frames(1);  // the instances are mapped once their completion has run
+
+    const int unload = AAS::UnloadSceneAsync(h);
+    ASSERT_NE(unload, 0);
+    ASSERT_TRUE(RunUntil([&] { return AAS::GetLoaderDataBase(h) == nullptr; }));
+    EXPECT_EQ(AAS::GetLoaderDataBase(unload), nullptr);
+    EXPECT_EQ(AAS::GetLoaderDataBase(hExtra), nullptr);
+    EXPECT_NE(AAS::GetLoaderDataBase(hElsewhere), nullptr);
+}
+
+TEST_F(AASInstances, DestroyedInstanceIsReleasedAtTheNextSceneUnload) {
+    Kiva::SceneObject* go = nullptr;
+    const int h = AAS::InstantiateSync(kFoo, go);
+    Frames(1);
+    Kiva::Object::Destroy(go);
+    Frames(1);
+    EXPECT_NE(AAS::GetLoaderDataBase(h), nullptr);
+    bool loaded = false;
+    const int scene = AAS::LoadAdditiveSceneAsync(kExtra, [&](int, Kiva::SceneInstance) { loaded = true; });
+    ASSERT_TRUE(RunUntil([&] { return loaded; }));
+    AAS::UnloadSceneAsync(scene);
+    ASSERT_TRUE(RunUntil([&] { return AAS::GetLoaderDataBase(scene) == nullptr; }));
+    EXPECT_EQ(AAS::GetLoaderDataBase(h), nullptr);
+}
+
+TEST_F(AASInstances, SceneLoadWithoutActivationWaitsForActivateOnLoadScene) {
+    bool loaded = false;
+    const int h = AAS::LoadAdditiveSceneAsync(kExtra, [&](int, Kiva::SceneInstance) { loaded = true; }, false);
+    Frames(5);
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(Kiva::SceneObject::Find("ExtraRoot"), nullptr);
+    AAS::ActivateOnLoadScene(h);
+    ASSERT_TRUE(RunUntil([&] { return loaded; }));
+    EXPECT_NE(Kiva::SceneObject::Find("ExtraRoot"), nullptr);
+}
+
+TEST_F(AASInstances, UnloadOfAnUnknownHandleDrawsNoHandle) {
+    EXPECT_EQ(AAS::UnloadSceneAsync(0), 0);  // draws no number
+    EXPECT_EQ(AAS::LoadSingleSceneAsync(""), 0);  // spends number 1
+    AAS::ActivateOnLoadScene(0);  // nothing
+    EXPECT_EQ(AAS::InstantiateAsync(kFoo), 2);
+}
+
+TEST_F(AASInstances, ManagerIsMadeAgainWhenDestroyed) {
+    AASManager* first = AAS::manager();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetSceneObject()->Name(), "AASManager");
+    Kiva::Object::DestroyImmediate(first->GetSceneObject());
+    AASManager* second = AAS::manager();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(CountAASManagers(), 1u);
+    // The new pump delivers late callbacks.
+    const int h = AAS::LoadAssetAsync<Kiva::SceneObject>(kFoo);
+    Frames(2);
+    int calls = 0;
+    AAS::GetLoaderData<Kiva::SceneObject>(h)->SetCallback([&](int, Kiva::SceneObject*) { ++calls; });
+    Frames(1);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(AASInstances, PathReferenceHoldsOneLoad) {
+    PathReference ref(kFoo);
+    LogCapture log;
+    EXPECT_NE(ref.LoadAssetAsync<Kiva::SceneObject>(), 0);
+    EXPECT_EQ(ref.LoadAssetAsync<Kiva::SceneObject>(), 0);
+    EXPECT_TRUE(log.Contains(Kiva::LogType::Error, "Attempting to load AssetReference that has already been loaded."));
+    Frames(2);
+    EXPECT_TRUE(ref.IsDone());
+    EXPECT_TRUE(ref.IsValid());
+    const int h = ref.AssetHandle();
+    ref.ReleaseAsset();
+    EXPECT_EQ(ref.AssetHandle(), 0);
+    EXPECT_EQ(AAS::GetLoaderDataBase(h), nullptr);
+    ref.ReleaseAsset();
+    EXPECT_TRUE(log.Contains(Kiva::LogType::Warning, "Cannot release a null or unloaded asset."));
+}
+
+}  // namespace
