@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/Install.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -86,6 +87,7 @@ int main(int argc, char** argv) {
     if (!opt.content.empty()) Kiva::Application::SetContentPath(opt.content);
     Kiva::Random::InitState(static_cast<int>(opt.seed));
 
+    Tavo::App::InstallLayers();
     Kiva::Engine::Start(opt.bootScene);
     int ran = 0;
     if (opt.realtime) {
@@ -99,5 +101,6 @@ int main(int argc, char** argv) {
     std::printf("tavo: %d frames, %.2f s game time, scene \"%s\" with %d root objects, seed %u\n", ran, Kiva::Time::time(),
                 scene.name().c_str(), scene.rootCount(), opt.seed);
     Kiva::Engine::Shutdown();
+    Tavo::App::ShutdownLayers();
     return 0;
 }

@@ -11,6 +11,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <system_error>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -53,13 +55,14 @@ const std::vector<std::vector<std::string>>& Lines() {
     return lines;
 }
 
+const fs::path& BenchFolder() {
+    static const fs::path folder = fs::temp_directory_path() / ("tavo-runlog-bench-" + std::to_string(::getpid()));
+    return folder;
+}
+
 fs::path BenchFile(const char* name) {
-    static const fs::path folder = [] {
-        fs::path f = fs::temp_directory_path() / ("tavo-runlog-bench-" + std::to_string(::getpid()));
-        fs::create_directories(f);
-        return f;
-    }();
-    return folder / name;
+    fs::create_directories(BenchFolder());
+    return BenchFolder() / name;
 }
 
 std::int64_t CountLines(const fs::path& path) {
@@ -158,4 +161,12 @@ BENCHMARK(BM_Spdlog_AsyncFlushEach)->Name("Spdlog/async_flush_each")->UseRealTim
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ec;
+    fs::remove_all(BenchFolder(), ec);
+    return 0;
+}

@@ -474,6 +474,14 @@ AssetOperation AssetCatalogue::UnloadSceneAsync(const AssetOperation& sceneLoad)
     return AssetOperation(s);
 }
 
+void AssetCatalogue::AllowSceneActivation(const AssetOperation& sceneLoad) {
+    if (!sceneLoad.IsValid()) return;
+    AssetOperationState& s = *sceneLoad.State();
+    if (s.kind != OpKind::Scene) return;
+    s.activateOnLoad = true;  // taken when the pump starts the load
+    if (s.scene.load) s.scene.load->allowSceneActivation = true;
+}
+
 void AssetCatalogue::Release(const AssetOperation& op) {
     if (!op.IsValid()) return;
     AssetOperationState& s = *op.State();

@@ -102,6 +102,9 @@ public:
     static AssetOperation LoadSceneAsync(std::string_view key, LoadSceneMode mode = LoadSceneMode::Single, bool activateOnLoad = true,
                                          int priority = 100);
     static AssetOperation UnloadSceneAsync(const AssetOperation& sceneLoad);
+    // Lets a scene load started with activateOnLoad = false finish, whether or
+    // not the scene manager has begun it yet.
+    static void AllowSceneActivation(const AssetOperation& sceneLoad);
 
     // Ends an operation: its asset is freed (a template is destroyed, an
     // instance is not) and the operation becomes invalid. Pending completions

@@ -153,11 +153,9 @@ void AAS::ActivateOnLoadScene(int loadHandle) {
     auto* record = dynamic_cast<SceneLoaderData*>(GetLoaderData<Kiva::SceneInstance>(loadHandle));
     if (!record) return;
     record->SetAllowSceneActivation(true);
-    // The engine's scene load waits for activation before it reports done,
-    // so a started load is let through now; one not yet started takes the
-    // flag at its completion step.
-    const Kiva::SceneInstance& current = record->Request().SceneResult();
-    if (current.scene.IsValid() || current.load) current.ActivateAsync();
+    // The engine's scene load waits for activation before it reports done;
+    // the catalogue lets it through whether or not it has started it yet.
+    Kiva::AssetCatalogue::AllowSceneActivation(record->Request());
 }
 
 int AAS::UnloadSceneAsync(int loadHandle, SceneCallback callback) {

@@ -25,7 +25,7 @@ public:
         const std::uint32_t load = ++m_LoadCount;
         AssetLoaderUtil::LoadAssetAsync<T>(
             path,
-            OnAssetLoaded<T>([this, load](T* obj, bool succ, const std::string& p) {
+            ::Game::Framework::OnAssetLoaded<T>([this, load](T* obj, bool succ, const std::string& p) {
                 // A callback of an earlier load of this (reused) object is ignored.
                 if (load == m_LoadCount) OnAssetLoaded(obj, succ, p);
             }),

@@ -1,6 +1,7 @@
 #include "framework/assets/AssetLoaderUtil.h"
 
 #include "engine/Time.h"
+#include "framework/base/ADebug.h"
 
 namespace Game::Framework {
 namespace {
@@ -17,12 +18,7 @@ std::string ReplaceAll(std::string text, std::string_view from, std::string_view
 
 }  // namespace
 
-void AssetLoaderUtil::LogE(std::string_view tag, std::string_view message) {
-    std::string line(tag);
-    line += ": ";
-    line += Kiva::FormatIndexed("[{0:F2}]{1}", Kiva::Time::realtimeSinceStartup(), message);
-    Kiva::Log::Error(line);
-}
+void AssetLoaderUtil::LogE(std::string_view tag, std::string_view message) { ::ADebug::LogE(tag, message); }
 
 std::string AssetLoaderUtil::ParsePath(std::string_view path, bool isRemote) {
     if (path.find('.') == std::string_view::npos) {

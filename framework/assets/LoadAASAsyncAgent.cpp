@@ -1,5 +1,7 @@
 #include "framework/assets/LoadAASAsyncAgent.h"
 
+#include "engine/SpriteAtlas.h"
+
 #include "engine/DataAsset.h"
 #include "engine/Format.h"
 #include "engine/Log.h"
@@ -17,6 +19,7 @@ GenericMethodCache1& LoadAASAsyncAgent::MethodCache() {
         RegisterAssetType<Kiva::TextAsset>();
         RegisterAssetType<Kiva::DataAsset>();
         RegisterAssetType<Kiva::Sprite>();
+        RegisterAssetType<Kiva::SpriteAtlas>();
         return new GenericMethodCache1(Kiva::TypeOf<LoadAASAsyncAgent>(), kMethodName);  // lives for the run
     }();
     return *cache;

@@ -23,8 +23,10 @@ int ComponentPool::countInactive() const {
 }
 
 Kiva::Component* ComponentPool::GetObject(Kiva::Transform* parent, const Kiva::Type* cmpType) {
-    const Kiva::Type& type = cmpType ? *cmpType : Kiva::TypeOf<Kiva::ScriptBehaviour>();
-    return TakeOrMake(parent, type, nullptr);
+    if (cmpType) return TakeOrMake(parent, *cmpType, nullptr);
+    // No type: the script-behaviour base, added as a plain behaviour when missing.
+    return TakeOrMake(parent, Kiva::TypeOf<Kiva::ScriptBehaviour>(),
+                      [](Kiva::SceneObject* go) -> Kiva::Component* { return go->AddComponent<Kiva::ScriptBehaviour>(); });
 }
 
 PoolObject ComponentPool::GetObjectTypeless() { return PoolObject::From<Kiva::Component>(GetObject(nullptr, nullptr)); }

@@ -170,3 +170,18 @@ TEST_F(CatalogueTest, SpriteAtlasHandsOutSpritesByNameAndOwnsThem) {
     AssetCatalogue::Release(op);
     EXPECT_TRUE(coin == nullptr) << "the atlas owns its sprites";
 }
+
+TEST_F(CatalogueTest, DeferredSceneActivationCanBeAllowedBeforeTheLoadStarts) {
+    auto op = AssetCatalogue::LoadSceneAsync("Assets/Scenes/Game.scene", LoadSceneMode::Additive, false);
+    AssetCatalogue::AllowSceneActivation(op);  // same frame: the scene manager has not begun it
+    Frames(2);
+    EXPECT_TRUE(op.IsDone());
+    EXPECT_EQ(op.Status(), AssetStatus::Succeeded);
+
+    auto held = AssetCatalogue::LoadSceneAsync("Assets/Scenes/Game.scene", LoadSceneMode::Additive, false);
+    Frames(4);
+    EXPECT_FALSE(held.IsDone()) << "waits for activation";
+    AssetCatalogue::AllowSceneActivation(held);
+    Frames(1);
+    EXPECT_TRUE(held.IsDone());
+}

@@ -6,6 +6,7 @@
 #include "engine/MainThreadQueue.h"
 #include "engine/TextAsset.h"
 #include "framework/assets/AASAsyncOperation.h"
+#include "framework/assets/AddressableAsyncOperation.h"
 #include "framework/assets/HolvaneAsyncOperation.h"
 #include "framework/assets/LoadAASAsyncAgent.h"
 #include "framework/assets/LoadHolvaneAgent.h"
@@ -145,7 +146,9 @@ TEST_F(AsyncOperations, ReleaseBeforeCompletionCancelsDeliveryAndReleasesTheHand
     EXPECT_EQ(c.calls, 0);
     EXPECT_FALSE(task.isDone());
     // The pooled object is handed out again.
-    EXPECT_EQ(agent.LoadAssetAsync<Kiva::TextAsset>("Text/Hello.txt"), op);
+    IAsyncOperation* again = agent.LoadAssetAsync<Kiva::TextAsset>("Text/Hello.txt");
+    EXPECT_EQ(again, op);
+    agent.ReleaseOperation(again);
 }
 
 TEST_F(AsyncOperations, UnknownKeyFailsOnALaterFrameWithANullResult) {
@@ -243,6 +246,23 @@ TEST_F(AsyncOperations, EditorOnlyLoadReleasedDuringItsDelayNeverCompletes) {
     Frames(90);
     EXPECT_EQ(c.calls, 0);
     EXPECT_FALSE(log.Contains("Holvane"));
+}
+
+TEST_F(AsyncOperations, CallbackStyleOperationCompletesAndCannotBeForced) {
+    LogCapture log;
+    Game::Framework::AddressableAsyncOperation op;
+    op.Init<Kiva::TextAsset>("Text/Hello.txt", 0.0f, 5);
+    EXPECT_EQ(op.AssetPath(), "Text/Hello.txt");
+    EXPECT_EQ(op.WaitResult(), nullptr);
+    EXPECT_TRUE(log.Contains(Kiva::LogType::Error, "[AAS] need Update"));
+    Counter c;
+    op.AddCompleted(c.Callback());
+    ASSERT_TRUE(RunUntil([&] { return c.calls > 0; }));
+    ASSERT_NE(op.GetResult<Kiva::TextAsset>(), nullptr);
+    EXPECT_EQ(op.GetResult<Kiva::TextAsset>()->text(), "hello");
+    op.Release();
+    EXPECT_FALSE(op.IsDone());
+    EXPECT_EQ(op.GetResultAsObject(), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,33 @@
+#include "app/Install.h"
+
+#include "engine/RenderComponents.h"
+#include "engine/ThreadPool.h"
+#include "framework/assets/AAS.h"
+#include "framework/assets/LoadAASAsyncAgent.h"
+#include "framework/base/CameraRenderSettings.h"
+#include "framework/base/DontDestroyBehaviour.h"
+#include "framework/base/LogUtil.h"
+
+namespace Tavo::App {
+
+void InstallLayers() {
+    // Engine: render components and the headless render phase.
+    Kiva::RegisterRenderComponents();
+    Kiva::InstallHeadlessRendering();
+
+    // Base library: the run log file opens before the first scene loads.
+    Zu::Vantor::LogUtil::InstallStartHook();
+    Zu::Vantor::CameraRenderSettings::RegisterComponent();
+    Zu::Vantor::Behavior::DontDestroyBehaviour::RegisterComponent();
+
+    // Asset system: state reset after the first scene has loaded.
+    Zu::Vantor::AASystem::AAS::InstallStartHook();
+    Zu::Vantor::LoadAASAsyncAgent::InstallStartHook();
+}
+
+void ShutdownLayers() {
+    Zu::Vantor::LogUtil::Shutdown();
+    Kiva::ThreadPool::Shared().Shutdown();
+}
+
+}  // namespace Tavo::App
