@@ -39,6 +39,9 @@ struct AssetOperationState {
     const Type* wanted = nullptr;
     Ref<Transform> parent;
     bool worldSpace = false;
+    bool setPose = false;  // instantiation at a world position and rotation
+    Vector3 position{0.0f};
+    Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
     LoadSceneMode mode = LoadSceneMode::Single;
     bool activateOnLoad = true;
     std::shared_ptr<AssetOperationState> undoes;  // scene unload: the load it undoes
@@ -72,6 +75,14 @@ bool NeedsParse(const std::string& ext) {
 }
 
 bool IsTextExtension(const std::string& ext) { return ext == ".json" || ext == ".txt" || ext == ".bytes" || ext == ".csv"; }
+
+// What a template load hands out for `wanted`: the root itself, or the root's
+// component of that type (null when it has none).
+Object* TemplateAs(SceneObject* root, const Type& wanted) {
+    if (!root) return nullptr;
+    if (wanted.IsInstance(root)) return root;
+    return root->GetComponent(wanted);
+}
 
 // Reads (and parses) the operation's file; runs on the loader thread, or on
 // the main thread for a blocking wait.
@@ -142,17 +153,34 @@ private:
                 jobs_.pop_front();
             }
             int expected = kIoQueued;
-            if (job->io.compare_exchange_strong(expected, kIoReading, std::memory_order_acq_rel)) {
-                ReadFile(*job);
-                std::lock_guard<std::mutex> lock(mutex_);
-                done_.notify_all();
-            }
+            const bool claimed = job->io.compare_exchange_strong(expected, kIoReading, std::memory_order_acq_rel);
+            if (claimed) ReadFile(*job);
+            std::lock_guard<std::mutex> lock(mutex_);
+            // The state holds engine handles whose counts are main-thread
+            // only, so this thread never drops the last reference: the main
+            // thread takes the finished jobs back in TakeRetired.
+            retired_.push_back(std::move(job));
+            if (claimed) done_.notify_all();
         }
     }
+
+public:
+    // Main thread: drops the worker's references to finished jobs.
+    void TakeRetired() {
+        std::vector<std::shared_ptr<AssetOperationState>> finished;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (retired_.empty()) return;
+            finished.swap(retired_);
+        }
+    }
+
+private:
 
     std::mutex mutex_;
     std::condition_variable wake_, done_;
     std::deque<std::shared_ptr<AssetOperationState>> jobs_;
+    std::vector<std::shared_ptr<AssetOperationState>> retired_;
     std::thread thread_;
     bool stop_ = false;
 };
@@ -316,13 +344,14 @@ void Finalize(const std::shared_ptr<AssetOperationState>& sp) {
             Object* obj = s.owned ? s.owned.get() : s.templateRoot.Get();
             if (!obj) return Fail(s, err.empty() ? s.key + ": nothing was loaded" : err);
             const Type& wanted = s.wanted ? *s.wanted : TypeOf<Object>();
-            const bool componentWanted = s.templateRoot && !wanted.IsInstance(obj);
-            if (!wanted.IsInstance(obj) && !(componentWanted && s.templateRoot->GetComponent(wanted))) {
+            // A template asked for as a component type hands out that component.
+            Object* result = s.templateRoot ? TemplateAs(s.templateRoot.Get(), wanted) : (wanted.IsInstance(obj) ? obj : nullptr);
+            if (!result) {
                 s.owned.reset();
                 if (s.templateRoot) Object::DestroyImmediate(s.templateRoot.Get());
                 return Fail(s, s.key + ": the asset is not a " + wanted.name);
             }
-            s.result = obj;
+            s.result = result;
             s.status = AssetStatus::Succeeded;
             return;
         }
@@ -334,9 +363,20 @@ void Finalize(const std::shared_ptr<AssetOperationState>& sp) {
             s.owned.reset();
             if (!tmpl) return Fail(s, err.empty() ? s.key + ": not an object template" : err);
             Transform* parent = s.parent.Get();
+            // A template has no world of its own: its root's local values are
+            // its world placement, which the world-space form keeps.
+            const Vector3 templatePosition = tmpl->GetTransform()->localPosition();
+            const Quaternion templateRotation = tmpl->GetTransform()->localRotation();
             SceneObject* inst = Instantiate(tmpl.Get(), parent, s.worldSpace);
             Object::DestroyImmediate(tmpl.Get());
             if (!inst) return Fail(s, s.key + ": instantiation failed");
+            if (s.setPose) {
+                inst->GetTransform()->SetPosition(s.position);
+                inst->GetTransform()->SetRotation(s.rotation);
+            } else if (s.worldSpace && parent) {
+                inst->GetTransform()->SetPosition(templatePosition);
+                inst->GetTransform()->SetRotation(templateRotation);
+            }
             s.result = inst;
             s.status = AssetStatus::Succeeded;
             C().instances[inst->GetInstanceID()] = sp;
@@ -446,6 +486,15 @@ AssetOperation AssetCatalogue::InstantiateAsync(std::string_view key, Transform*
     return AssetOperation(s);
 }
 
+AssetOperation AssetCatalogue::InstantiateAsync(std::string_view key, Vector3 position, Quaternion rotation, Transform* parent) {
+    AssetOperation op = InstantiateAsync(key, parent, false);
+    AssetOperationState& s = *op.State();
+    s.setPose = true;
+    s.position = position;
+    s.rotation = rotation;
+    return op;
+}
+
 AssetOperation AssetCatalogue::LoadSceneAsync(std::string_view key, LoadSceneMode mode, bool activateOnLoad, int /*priority*/) {
     auto s = NewOp(OpKind::Scene, key);
     s->mode = mode;
@@ -490,6 +539,8 @@ void AssetCatalogue::Release(const AssetOperation& op) {
     s.owned.reset();
     if (s.templateRoot) Object::DestroyImmediate(s.templateRoot.Get());
     s.result = nullptr;
+    // An instance destroyed by other means leaves its entry behind; it goes with its operation.
+    if (s.kind == OpKind::Instantiate) std::erase_if(C().instances, [&](const auto& e) { return e.second == op.State(); });
 }
 
 bool AssetCatalogue::ReleaseInstance(SceneObject* instance) {
@@ -527,6 +578,7 @@ void AssetCatalogue::RegisterKindLoader(std::string extension, AssetKindLoader l
 void AssetCatalogue::Pump() {
     Catalogue& c = C();
     const int frame = Time::frameCount();
+    TheLoader().TakeRetired();
 
     // Asset operations complete in request order.
     while (!c.fifo.empty()) {
@@ -623,6 +675,7 @@ std::size_t AssetCatalogue::PendingCount() { return C().fifo.size() + C().scenes
 
 void AssetCatalogue::Reset() {
     Catalogue& c = C();
+    TheLoader().TakeRetired();
     for (auto& s : c.fifo) s->released = true;
     c.fifo.clear();
     c.scenes.clear();
@@ -666,7 +719,7 @@ Object* Resources::Load(std::string_view path, const Type& type) {
     }
     const std::string cacheKey = p + "|" + type.fullName;
     if (auto it = c.resourceCache.find(cacheKey); it != c.resourceCache.end()) return it->second.get();
-    if (auto it = c.resourceTemplates.find(cacheKey); it != c.resourceTemplates.end() && it->second) return it->second.Get();
+    if (auto it = c.resourceTemplates.find(cacheKey); it != c.resourceTemplates.end() && it->second) return TemplateAs(it->second.Get(), type);
     Scan();
     for (const char* ext : kResourceExtensions) {
         const std::string key = "Resources/" + p + ext;
@@ -682,8 +735,13 @@ Object* Resources::Load(std::string_view path, const Type& type) {
         Ref<SceneObject> tmpl;
         std::unique_ptr<Object> obj = BuildObject(s, tmpl, err);
         if (tmpl) {
+            Object* wanted = TemplateAs(tmpl.Get(), type);
+            if (!wanted) {
+                Object::DestroyImmediate(tmpl.Get());
+                continue;
+            }
             c.resourceTemplates[cacheKey] = tmpl;
-            return tmpl.Get();
+            return wanted;
         }
         if (!obj) {
             Log::Error("Resources.Load: " + err);
