@@ -18,7 +18,8 @@
 //
 // Asset kinds by file extension:
 //   .json .txt .bytes .csv   TextAsset
-//   .tmpl                    object template (the result is its root SceneObject)
+//   .tmpl                    object template (the result is its root SceneObject,
+//                            or the root's component when a component type is asked for)
 //   .asset                   DataAsset subclass (see DataAsset.h)
 //   .spriteatlas .spriteatlasv2  SpriteAtlas (see SpriteAtlas.h)
 //   other extensions          through a kind loader registered by a higher layer
@@ -33,6 +34,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/Delegate.h"
+#include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/SceneManager.h"
 #include "engine/TypeInfo.h"
@@ -64,7 +66,7 @@ public:
     bool IsDone() const;
     AssetStatus Status() const;
     float PercentComplete() const;
-    Object* Result() const;  // the asset, the instance root, or null
+    Object* Result() const;  // the asset (a template's root or component), the instance root, or null
     template <class T>
     T* ResultAs() const { return dynamic_cast<T*>(Result()); }
     const SceneInstance& SceneResult() const;
@@ -99,6 +101,8 @@ public:
     static AssetOperation LoadAssetAsync(std::string_view key) { return LoadAssetAsync(key, TypeOf<T>()); }
     // Loads the template and instantiates it under `parent`.
     static AssetOperation InstantiateAsync(std::string_view key, Transform* parent = nullptr, bool instantiateInWorldSpace = false);
+    // As above, then places the instance at a world position and rotation.
+    static AssetOperation InstantiateAsync(std::string_view key, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
     static AssetOperation LoadSceneAsync(std::string_view key, LoadSceneMode mode = LoadSceneMode::Single, bool activateOnLoad = true,
                                          int priority = 100);
     static AssetOperation UnloadSceneAsync(const AssetOperation& sceneLoad);

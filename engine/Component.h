@@ -65,6 +65,8 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
+    bool destroying_ = false;     // its destruction is under way (hooks may be running)
+    bool destroyHooked_ = false;  // OnDestroy has been called
     const ComponentClass* class_ = nullptr;  // how to copy it; which hooks it overrides
     int creationOrder_ = 0;
 };

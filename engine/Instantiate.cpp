@@ -81,19 +81,20 @@ SceneObject* Instantiate(const SceneObject* original, Transform* parent, bool wo
         src->Class()->ForEachField([&](const FieldInfo& f) { f.copy(*src, *dst, map); });
 
     World& w = World::Get();
+    const Ref<SceneObject> copy(root);  // its wake-up may destroy it
     if (parent && !parent->IsDestroyed()) {
         const Vector3 wp = original->GetTransform()->position();
         const Quaternion wr = original->GetTransform()->rotation();
         const bool templ = w.SceneOf(original) == kAssetSceneHandle;
         w.PlaceStaged(root, parent, w.SceneOf(parent->GetSceneObject()));
-        if (worldPositionStays && !templ) {
+        if (worldPositionStays && !templ && copy != nullptr) {
             root->GetTransform()->SetPosition(wp);
             root->GetTransform()->SetRotation(wr);
         }
     } else {
         w.PlaceStaged(root, nullptr, w.activeScene);
     }
-    return root;
+    return copy.Get();
 }
 
 }  // namespace Kiva

@@ -216,8 +216,10 @@ bool SceneFile::LoadTextInto(std::string_view text, std::string_view sourceName,
     // scene run here, its Starts at the next start pass.
     World& w = World::Get();
     for (SceneObject* r : b.roots) w.AddRoot(r, sceneHandle);
-    for (SceneObject* r : b.roots)
-        if (!r->IsDestroyed()) w.RecomputeActive(r, true);
+    // Handles: an Awake may destroy roots that have not woken yet.
+    const std::vector<Ref<SceneObject>> placed(b.roots.begin(), b.roots.end());
+    for (const Ref<SceneObject>& r : placed)
+        if (r != nullptr) w.RecomputeActive(r.Get(), true);
     return true;
 }
 

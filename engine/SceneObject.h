@@ -96,13 +96,15 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;  // set when placed
     bool persistentMark_ = false;     // survives scene loads whenever it is a top-level object
+    bool destroying_ = false;         // its destruction is under way: no re-activation, no re-parenting
 };
 
 // Instantiate: copies `original`'s object (with children and components).
 // Fields a file can set are copied; runtime fields start at their defaults;
 // references into the copied subtree point into the copy. The copy is named
 // "<name>(Clone)", placed under `parent` (or at top level in the active
-// scene) and wakes inside the call when active.
+// scene) and wakes inside the call when active. Null when the copy's own
+// wake-up destroyed it.
 SceneObject* Instantiate(const SceneObject* original, Transform* parent = nullptr, bool worldPositionStays = false);
 template <class T>
 T* Instantiate(const T* originalComponent, Transform* parent = nullptr, bool worldPositionStays = false);

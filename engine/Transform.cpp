@@ -94,6 +94,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     World& w = World::Get();
     SceneObject* obj = GetSceneObject();
+    if (obj->destroying_) {
+        Log::Error("SetParent: '" + obj->Name() + "' is being destroyed and cannot be moved");
+        return;
+    }
     const int oldScene = w.SceneOf(obj);
     if (newParent && (w.SceneOf(newParent->GetSceneObject()) == kAssetSceneHandle) != (oldScene == kAssetSceneHandle)) {
         Log::Error("SetParent: templates and scene objects cannot be mixed ('" + obj->Name() + "')");
@@ -129,11 +133,12 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     OnParentSet();
 
+    const Ref<Transform> alive(this);  // activation hooks may destroy it
     if (w.SceneOf(obj) != kAssetSceneHandle) {
         const bool parentActive = parent_ ? parent_->GetSceneObject()->activeInHierarchy() : true;
         w.RecomputeActive(obj, parentActive);
     }
-    w.NotifyParentChanged(this);
+    if (alive != nullptr) w.NotifyParentChanged(this);
 }
 
 Vector3 Transform::localEulerAngles() const { return QuaternionToEuler(localRotation_); }

@@ -17,7 +17,8 @@ public:
     // Re-parents. With `worldPositionStays` the world placement is kept
     // (local values are recomputed); otherwise the local values are kept.
     // Runs OnTransformParentChanged on the object's components and descendants.
-    // A parent inside this transform's own subtree is refused with an error.
+    // A parent inside this transform's own subtree, and moving an object whose
+    // destruction is under way (from its OnDestroy), are refused with an error.
     void SetParent(Transform* parent, bool worldPositionStays = true);
 
     int childCount() const { return static_cast<int>(children_.size()); }

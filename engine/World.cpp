@@ -103,6 +103,8 @@ void World::AttachComponent(SceneObject* obj, std::unique_ptr<Component> c, cons
         rt->localScale_ = old->localScale_;
         for (Transform* ch : rt->children_) ch->parent_ = rt;
         if (rt->parent_) std::replace(rt->parent_->children_.begin(), rt->parent_->children_.end(), old, static_cast<Transform*>(rt));
+        Unlist(old);  // it may still wait for its start pass
+        old->MarkDestroyed();
         obj->components_[0] = std::move(c);  // frees the old transform
         obj->transform_ = rt;
         if (obj->activeInHierarchy_) ActivateComponent(rt);
@@ -136,12 +138,14 @@ void GuardedCall(Component* c, void (Component::*hook)(), const char* what) {
 void World::CallHook(Component* c, void (Component::*hook)(), const char* what) { GuardedCall(c, hook, what); }
 
 void World::ActivateComponent(Component* c) {
-    if (c->IsDestroyed()) return;
+    if (c->IsDestroyed() || c->destroying_) return;
     if (!c->awoken_) {
         c->awoken_ = true;
         pendingStart_.push_back(c);
+        const Ref<Component> alive(c);
         CallHook(c, &Component::Awake, "Awake");
-        if (c->IsDestroyed() || !c->owner_->activeInHierarchy_) return;  // Awake may deactivate or destroy
+        // Awake may destroy the component or its object, or deactivate it.
+        if (alive == nullptr || c->destroying_ || !c->owner_->activeInHierarchy_) return;
     }
     auto* b = dynamic_cast<Behaviour*>(c);
     if (b && !b->enabled()) return;
@@ -165,47 +169,84 @@ void World::RecomputeActive(SceneObject* obj, bool parentActive) {
         DeactivateTree(obj);
 }
 
+std::size_t World::PushComponents(const SceneObject* obj) {
+    const std::size_t base = scratch_.size();
+    for (const auto& c : obj->components_) scratch_.emplace_back(c.get());
+    return base;
+}
+
+std::size_t World::PushChildren(const SceneObject* obj) {
+    const std::size_t base = scratch_.size();
+    for (Transform* k : obj->transform_->children_) scratch_.emplace_back(k);
+    return base;
+}
+
 // Hierarchy order: the object first, then its children in order. Hooks may
-// change the hierarchy; children are read after the object's hooks ran.
+// change the hierarchy (destroy, deactivate, re-parent, add components):
+// components and children are walked through handles, children are read after
+// the object's hooks ran, and the walk stops once the object is gone or no
+// longer active.
 void World::ActivateTree(SceneObject* obj) {
-    if (obj->IsDestroyed() || !obj->activeSelf_) return;
+    if (obj->IsDestroyed() || obj->destroying_ || !obj->activeSelf_) return;
     obj->activeInHierarchy_ = true;
+    const Ref<SceneObject> alive(obj);
+    auto stillActive = [&] { return alive != nullptr && obj->activeInHierarchy_; };
     // Components added by hooks during this pass wake through AttachComponent.
-    for (std::size_t i = 0; i < obj->components_.size(); ++i) {
-        Component* c = obj->components_[i].get();
-        if (!obj->activeInHierarchy_) return;
-        ActivateComponent(c);
-    }
-    if (!obj->activeInHierarchy_) return;
-    const std::vector<Transform*> kids = obj->transform_->Children();
-    for (Transform* k : kids) {
-        if (k->parent() != obj->transform_) continue;
+    std::size_t base = PushComponents(obj);
+    for (std::size_t i = base; i < scratch_.size() && stillActive(); ++i)
+        if (Object* c = scratch_[i].Get()) ActivateComponent(static_cast<Component*>(c));
+    PopScratch(base);
+    if (!stillActive()) return;
+    base = PushChildren(obj);
+    for (std::size_t i = base; i < scratch_.size() && stillActive(); ++i) {
+        auto* k = static_cast<Transform*>(scratch_[i].Get());
+        if (!k || k->parent_ != obj->transform_) continue;  // destroyed or moved away by a hook
         SceneObject* ko = k->GetSceneObject();
         if (ko->activeSelf_ && !ko->activeInHierarchy_) ActivateTree(ko);
     }
+    PopScratch(base);
 }
 
+// The mirror of ActivateTree. A hook that re-activates the object ends the
+// walk: the re-activation has put the rest back in order.
 void World::DeactivateTree(SceneObject* obj) {
     if (!obj->activeInHierarchy_) return;
     obj->activeInHierarchy_ = false;
-    for (std::size_t i = 0; i < obj->components_.size(); ++i) {
-        Component* c = obj->components_[i].get();
-        if (auto* sb = dynamic_cast<ScriptBehaviour*>(c)) RoutineScheduler::StopAll(sb);
-        DisableComponent(c);
+    const Ref<SceneObject> alive(obj);
+    auto stillInactive = [&] { return alive != nullptr && !obj->activeInHierarchy_; };
+    std::size_t base = PushComponents(obj);
+    for (std::size_t i = base; i < scratch_.size() && stillInactive(); ++i) {
+        auto* c = static_cast<Component*>(scratch_[i].Get());
+        if (!c) continue;
+        if (auto* sb = dynamic_cast<ScriptBehaviour*>(c)) RoutineScheduler::StopAll(sb);  // may run routine destructors
+        if (scratch_[i] != nullptr) DisableComponent(c);
     }
-    const std::vector<Transform*> kids = obj->transform_->Children();
-    for (Transform* k : kids)
-        if (k->parent() == obj->transform_) DeactivateTree(k->GetSceneObject());
+    PopScratch(base);
+    if (!stillInactive()) return;
+    base = PushChildren(obj);
+    for (std::size_t i = base; i < scratch_.size() && stillInactive(); ++i) {
+        auto* k = static_cast<Transform*>(scratch_[i].Get());
+        if (k && k->parent_ == obj->transform_) DeactivateTree(k->GetSceneObject());
+    }
+    PopScratch(base);
 }
 
 void World::NotifyParentChanged(Transform* t) {
     SceneObject* o = t->GetSceneObject();
-    for (std::size_t i = 0; i < o->components_.size(); ++i) {
-        Component* c = o->components_[i].get();
-        if (c->awoken_ && !c->IsDestroyed()) CallHook(c, &Component::OnTransformParentChanged, "OnTransformParentChanged");
+    const Ref<SceneObject> alive(o);
+    std::size_t base = PushComponents(o);
+    for (std::size_t i = base; i < scratch_.size() && alive != nullptr; ++i) {
+        auto* c = static_cast<Component*>(scratch_[i].Get());
+        if (c && c->awoken_) CallHook(c, &Component::OnTransformParentChanged, "OnTransformParentChanged");
     }
-    const std::vector<Transform*> kids = o->transform_->Children();
-    for (Transform* k : kids) NotifyParentChanged(k);
+    PopScratch(base);
+    if (alive == nullptr) return;
+    base = PushChildren(o);
+    for (std::size_t i = base; i < scratch_.size() && alive != nullptr; ++i) {
+        auto* k = static_cast<Transform*>(scratch_[i].Get());
+        if (k && k->parent_ == o->transform_) NotifyParentChanged(k);
+    }
+    PopScratch(base);
 }
 
 // Destruction -------------------------------------------------------------------
@@ -232,12 +273,17 @@ void World::DestroyNow(Object* obj) {
 }
 
 void World::DestroyComponent(Component* c, bool runHooks) {
-    SceneObject* o = c->owner_;
+    if (c->destroying_) return;  // asked again from its own hooks
+    c->destroying_ = true;
+    const Ref<Component> alive(c);
     if (auto* sb = dynamic_cast<ScriptBehaviour*>(c)) RoutineScheduler::StopAll(sb);
-    if (runHooks) {
-        DisableComponent(c);
-        if (c->awoken_) CallHook(c, &Component::OnDestroy, "OnDestroy");
+    if (runHooks && alive != nullptr) DisableComponent(c);
+    if (runHooks && alive != nullptr && c->awoken_ && !c->destroyHooked_) {
+        c->destroyHooked_ = true;
+        CallHook(c, &Component::OnDestroy, "OnDestroy");
     }
+    if (alive == nullptr) return;  // a hook destroyed its object, which took it along
+    SceneObject* o = c->owner_;
     Unlist(c);
     c->MarkDestroyed();
     auto& v = o->components_;
@@ -248,11 +294,32 @@ void World::DestroyComponent(Component* c, bool runHooks) {
         }
 }
 
+// Gathers `obj`'s subtree in hierarchy order and marks it as being destroyed.
+void World::GatherTree(SceneObject* obj, std::vector<Ref<SceneObject>>& out) {
+    out.clear();
+    std::vector<SceneObject*> stack{obj};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        o->destroying_ = true;
+        out.emplace_back(o);
+        const auto& kids = o->transform_->children_;
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back((*it)->GetSceneObject());
+    }
+}
+
+// OnDisable for the active part of the subtree (hierarchy order), then
+// OnDestroy for every woken component (hierarchy order), then the objects are
+// freed. Hooks may destroy, add or re-parent things meanwhile: the object and
+// its subtree are marked first, so destroying them again is a no-op and they
+// can no longer be re-activated or moved; objects that hooks place under the
+// tree go with it.
 void World::DestroyObjectTree(SceneObject* obj, bool runHooks) {
-    if (obj->IsDestroyed()) return;
-    // OnDisable for the whole subtree first (hierarchy order), then OnDestroy
-    // children-first is not required; we run OnDestroy in hierarchy order too.
+    if (obj->IsDestroyed() || obj->destroying_) return;
+    obj->destroying_ = true;
+    const Ref<SceneObject> alive(obj);
     if (runHooks && obj->activeInHierarchy_) DeactivateTree(obj);
+    if (alive == nullptr) return;  // a hook destroyed an ancestor, which took this object along
     obj->activeInHierarchy_ = false;
     // Detach from the parent or the scene.
     if (Transform* p = obj->transform_->parent_) {
@@ -262,29 +329,45 @@ void World::DestroyObjectTree(SceneObject* obj, bool runHooks) {
     } else {
         RemoveRoot(obj);
     }
-    std::vector<SceneObject*> order;
-    std::vector<SceneObject*> stack{obj};
-    while (!stack.empty()) {
-        SceneObject* o = stack.back();
-        stack.pop_back();
-        order.push_back(o);
-        const auto& kids = o->transform_->children_;
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back((*it)->GetSceneObject());
-    }
-    for (SceneObject* o : order) {
-        for (auto& c : o->components_) {
-            if (auto* sb = dynamic_cast<ScriptBehaviour*>(c.get())) RoutineScheduler::StopAll(sb);
-            if (runHooks && c->awoken_ && !c->IsDestroyed()) CallHook(c.get(), &Component::OnDestroy, "OnDestroy");
+
+    // OnDestroy, repeated for objects that hooks placed under the tree (bounded,
+    // so a hook that keeps adding cannot keep the loop going).
+    constexpr int kMaxHookRounds = 8;
+    std::vector<Ref<SceneObject>> order;
+    for (int round = 0; round < kMaxHookRounds; ++round) {
+        GatherTree(obj, order);
+        bool ran = false;
+        for (const Ref<SceneObject>& o : order) {
+            if (o == nullptr) continue;
+            const std::size_t base = PushComponents(o.Get());
+            for (std::size_t i = base; i < scratch_.size(); ++i) {
+                auto* c = static_cast<Component*>(scratch_[i].Get());
+                if (!c) continue;
+                if (auto* sb = dynamic_cast<ScriptBehaviour*>(c)) RoutineScheduler::StopAll(sb);
+                if (scratch_[i] == nullptr || !runHooks || !c->awoken_ || c->destroyHooked_) continue;
+                c->destroyHooked_ = true;
+                ran = true;
+                CallHook(c, &Component::OnDestroy, "OnDestroy");
+            }
+            PopScratch(base);
         }
+        if (alive == nullptr) return;
+        if (!ran) break;
     }
-    for (SceneObject* o : order) {
+
+    GatherTree(obj, order);  // no hooks run from here on
+    for (const Ref<SceneObject>& o : order) {
         for (auto& c : o->components_) {
             Unlist(c.get());
             c->MarkDestroyed();
         }
-        o->MarkDestroyed();
     }
-    for (auto it = order.rbegin(); it != order.rend(); ++it) FreeObject(*it);
+    std::vector<SceneObject*> doomed;
+    doomed.reserve(order.size());
+    for (const Ref<SceneObject>& o : order) doomed.push_back(o.RawPointer());
+    for (SceneObject* o : doomed) o->MarkDestroyed();
+    order.clear();
+    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) FreeObject(*it);
 }
 
 void World::FreeObject(SceneObject* obj) {
@@ -303,7 +386,10 @@ void World::Unlist(Component* c) {
         if (c->class_->hookMask & kHookLateUpdate) drop(late_);
         if (c->class_->hookMask & kHookFixedUpdate) drop(fixed_);
     }
-    if (!c->started_) drop(pendingStart_);
+    if (!c->started_) {
+        drop(pendingStart_);
+        drop(startBatch_);
+    }
     needsCompact_ = true;
 }
 
@@ -321,13 +407,13 @@ void World::Compact() {
 
 void World::StartPass() {
     if (pendingStart_.empty()) return;
-    // Components woken during a Start wait for the next pass.
-    std::vector<Component*> batch;
-    batch.swap(pendingStart_);
-    for (std::size_t i = 0; i < batch.size(); ++i) {
-        Component* c = batch[i];
-        if (!c) continue;
-        if (c->IsDestroyed()) continue;
+    // Components woken during a Start wait for the next pass. The batch is a
+    // member so that Unlist can null the entries a Start destroys.
+    startBatch_.clear();
+    startBatch_.swap(pendingStart_);
+    for (std::size_t i = 0; i < startBatch_.size(); ++i) {
+        Component* c = startBatch_[i];
+        if (!c || c->IsDestroyed()) continue;
         if (!c->enabledCalled_) {
             pendingStart_.push_back(c);  // starts when first enabled
             continue;
@@ -335,6 +421,7 @@ void World::StartPass() {
         c->started_ = true;
         CallHook(c, &Component::Start, "Start");
     }
+    startBatch_.clear();
 }
 
 namespace {
@@ -374,22 +461,25 @@ void World::DestroyPass() {
 namespace {
 template <class F>
 void ForEachAwokenBehaviour(World& w, F&& f) {
-    std::vector<Component*> list;
+    // Handles: a hook may destroy behaviours further down the list.
+    std::vector<Ref<Component>> list;
     w.ForEachLoadedObject(
         [&](SceneObject* o) {
             for (const auto& c : o->Components())
-                if (c->HasAwoken()) list.push_back(c.get());
+                if (c->HasAwoken()) list.emplace_back(c.get());
             return true;
         },
         false);
-    for (Component* c : list) {
-        if (c->IsDestroyed()) continue;
+    for (const Ref<Component>& ref : list) {
+        Component* c = ref.Get();
         auto* b = dynamic_cast<Behaviour*>(c);
         if (!b || !b->isActiveAndEnabled()) continue;
         try {
             f(c);
         } catch (const std::exception& e) {
             Log::Exception(e, c);
+        } catch (...) {
+            Log::Exception(std::string_view("an application hook threw an unknown exception"), c);
         }
     }
 }
@@ -420,9 +510,16 @@ SceneRecord& World::CreateScene(std::string name, std::string path) {
 }
 
 void World::UnloadSceneObjects(SceneRecord& scene) {
-    const std::vector<SceneObject*> roots = scene.roots;
-    for (SceneObject* r : roots)
-        if (!r->IsDestroyed()) DestroyObjectTree(r, true);
+    // Hooks may destroy other roots (handles) or make new objects in the scene
+    // going away (they go with it; a bounded number of rounds, the last one
+    // without hooks).
+    constexpr int kMaxRounds = 8;
+    std::vector<Ref<SceneObject>> roots;
+    for (int round = 0; round <= kMaxRounds && !scene.roots.empty(); ++round) {
+        roots.assign(scene.roots.begin(), scene.roots.end());
+        for (const Ref<SceneObject>& r : roots)
+            if (r != nullptr) DestroyObjectTree(r.Get(), round < kMaxRounds);
+    }
     scene.roots.clear();
     scene.isLoaded = false;
 }
@@ -437,15 +534,17 @@ void World::Clear() {
     UnloadSceneObjects(persistent_);
     persistent_.isLoaded = true;
     {
-        const std::vector<SceneObject*> roots = assets_.roots;
-        for (SceneObject* r : roots)
-            if (!r->IsDestroyed()) DestroyObjectTree(r, false);
+        const std::vector<Ref<SceneObject>> roots(assets_.roots.begin(), assets_.roots.end());
+        for (const Ref<SceneObject>& r : roots)
+            if (r != nullptr) DestroyObjectTree(r.Get(), false);
         assets_.roots.clear();
     }
     scenes_.clear();
     activeScene = 0;
     pendingDestroy_.clear();
     pendingStart_.clear();
+    startBatch_.clear();
+    scratch_.clear();
     update_.clear();
     late_.clear();
     fixed_.clear();

@@ -98,7 +98,14 @@ private:
     World();
     void CallHook(Component* c, void (Component::*hook)(), const char* what);
     void DestroyObjectTree(SceneObject* obj, bool runHooks);
+    void GatherTree(SceneObject* obj, std::vector<Ref<SceneObject>>& out);
     void DestroyComponent(Component* c, bool runHooks);
+    // Pushes handles to `obj`'s components (or children) onto scratch_ and
+    // returns where they start; the caller pops them with PopScratch. Hooks run
+    // while walking may free any of them: the handles then read null.
+    std::size_t PushComponents(const SceneObject* obj);
+    std::size_t PushChildren(const SceneObject* obj);
+    void PopScratch(std::size_t base) { scratch_.resize(base); }
     void FreeObject(SceneObject* obj);
     void Unlist(Component* c);
     void Compact();
@@ -112,6 +119,8 @@ private:
     SceneRecord assets_;
 
     std::vector<Component*> pendingStart_;
+    std::vector<Component*> startBatch_;  // the start pass being run; entries destroyed meanwhile are nulled
+    std::vector<Ref<Object>> scratch_;    // snapshots of components / children while hooks run (a stack)
     std::vector<Component*> update_, late_, fixed_;
     bool needsCompact_ = false;
 

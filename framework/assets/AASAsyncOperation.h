@@ -14,12 +14,16 @@
 #include "framework/assets/LoaderDataBase.h"
 #include "framework/base/IAsyncOperation.h"
 #include "framework/base/IReleaseToPool.h"
+#include "framework/base/ObjectPool.h"
 
 namespace Zu::Vantor {
 
 class AASAsyncOperation final : public IAsyncOperation, public IReleaseToPool {
 public:
     AASAsyncOperation();
+
+    // The pool its agent takes it from and gives it back to (shared, lives for the run).
+    static auto& OperationPool();
 
     // Binds the operation to `operationHandle`. A handle that AAS does not
     // know (0 included) logs "Invalid AAS LoadData with handle:{0}" and
@@ -56,5 +60,7 @@ private:
     AsyncOperationCompletion m_Completion;
     AASystem::LoaderDataBase::TypelessCallback m_OnInternalOpCompleted;  // bound once
 };
+
+inline auto& AASAsyncOperation::OperationPool() { return ObjectPool<AASAsyncOperation>::Instance(); }
 
 }  // namespace Zu::Vantor

@@ -52,7 +52,10 @@ int AAS::InstantiateAsync(std::string_view path, const InstantiationParameters& 
     ILoaderDataCache<LoaderData<Kiva::SceneObject>>* pool = GetOrAddLoaderCache<Kiva::SceneObject>();
     LoaderData<Kiva::SceneObject>* record = pool ? pool->NewLoaderData(handle, path, true) : nullptr;
     if (!record) return InvalidHandle;
-    Kiva::AssetOperation op = Kiva::AssetCatalogue::InstantiateAsync(path, initParams.parent, initParams.instantiateInWorldSpace);
+    Kiva::AssetOperation op =
+        initParams.setPositionRotation
+            ? Kiva::AssetCatalogue::InstantiateAsync(path, initParams.position, initParams.rotation, initParams.parent)
+            : Kiva::AssetCatalogue::InstantiateAsync(path, initParams.parent, initParams.instantiateInWorldSpace);
     if (!op.IsValid()) {
         ReturnUnstarted(record, handle);
         return InvalidHandle;

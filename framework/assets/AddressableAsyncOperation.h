@@ -12,11 +12,15 @@
 #include "engine/TypeInfo.h"
 #include "framework/assets/AssetLoaderUtil.h"
 #include "framework/assets/DefaultBaseAsyncOperation.h"
+#include "framework/base/ObjectPool.h"
 
 namespace Game::Framework {
 
 class AddressableAsyncOperation final : public Zu::Vantor::DefaultBaseAsyncOperation {
 public:
+    // The shared pool of these operations (lives for the run).
+    static auto& OperationPool();
+
     // `fakeDelay` is not used.
     template <class T>
     void Init(std::string_view path, float /*fakeDelay*/, int operationHandle) {
@@ -49,5 +53,7 @@ private:
     bool m_InternalOpDone = false;
     std::uint32_t m_LoadCount = 0;
 };
+
+inline auto& AddressableAsyncOperation::OperationPool() { return Zu::Vantor::ObjectPool<AddressableAsyncOperation>::Instance(); }
 
 }  // namespace Game::Framework

@@ -12,12 +12,16 @@
 
 #include "engine/Task.h"
 #include "framework/assets/DefaultBaseAsyncOperation.h"
+#include "framework/base/ObjectPool.h"
 
 namespace Zu::Vantor {
 
 class HolvaneAsyncOperation final : public DefaultBaseAsyncOperation {
 public:
     HolvaneAsyncOperation() : alive_(std::make_shared<char>(0)) {}
+
+    // The pool its agent takes it from and gives it back to (shared, lives for the run).
+    static auto& OperationPool();
 
     // Starts the fake load; it steps once per drain of the continuation queue.
     void Init(std::string_view path, const Kiva::Type* type, float fakeDelay, int operationHandle);
@@ -42,5 +46,7 @@ private:
     bool m_InternalOpDone = false;
     std::shared_ptr<char> alive_;  // lets a suspended fake load notice that the operation is gone
 };
+
+inline auto& HolvaneAsyncOperation::OperationPool() { return ObjectPool<HolvaneAsyncOperation>::Instance(); }
 
 }  // namespace Zu::Vantor

@@ -41,7 +41,7 @@ std::string LoadAASAsyncAgent::ToKey(std::string_view path) {
 }
 
 IAsyncOperation* LoadAASAsyncAgent::TakeOperation(int handle) {
-    AASAsyncOperation* op = ObjectPool<AASAsyncOperation>::Instance().GetObject();
+    AASAsyncOperation* op = AASAsyncOperation::OperationPool().GetObject();
     op->Init(handle);
     return op;
 }
@@ -55,7 +55,7 @@ IAsyncOperation* LoadAASAsyncAgent::LoadAssetAsync(std::string_view path, const 
 void LoadAASAsyncAgent::ReleaseOperation(IAsyncOperation* op) {
     if (!op) return;
     if (auto* own = dynamic_cast<AASAsyncOperation*>(op)) {
-        ObjectPool<AASAsyncOperation>::Instance().ReleaseObject(own);
+        AASAsyncOperation::OperationPool().ReleaseObject(own);
         return;
     }
     Kiva::Log::Error(Kiva::FormatIndexed("Release a Wrong Type:{0} Operation:{1}", Kiva::FullTypeName(typeid(*op)), op->AssetPath()));

@@ -8,13 +8,13 @@ namespace Zu::Vantor {
 
 IAsyncOperation* LoadResourceAsyncAgent::LoadAssetAsync(std::string_view path, const Kiva::Type& type) {
     std::shared_ptr<Kiva::ResourceRequest> request = Kiva::Resources::LoadAsync(path, type);
-    ResourceAsyncOperation* op = ObjectPool<ResourceAsyncOperation>::Instance().GetObject();
+    ResourceAsyncOperation* op = ResourceAsyncOperation::OperationPool().GetObject();
     op->Init(path, &type, std::move(request), ++_genOpHandle);
     return op;
 }
 
 void LoadResourceAsyncAgent::ReleaseOperation(IAsyncOperation* op) {
-    if (auto* own = dynamic_cast<ResourceAsyncOperation*>(op)) ObjectPool<ResourceAsyncOperation>::Instance().ReleaseObject(own);
+    if (auto* own = dynamic_cast<ResourceAsyncOperation*>(op)) ResourceAsyncOperation::OperationPool().ReleaseObject(own);
 }
 
 }  // namespace Zu::Vantor

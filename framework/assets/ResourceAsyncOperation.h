@@ -15,6 +15,7 @@
 #include "framework/assets/AsyncOperationCompletion.h"
 #include "framework/base/IAsyncOperation.h"
 #include "framework/base/IReleaseToPool.h"
+#include "framework/base/ObjectPool.h"
 
 namespace Zu::Vantor {
 
@@ -22,6 +23,9 @@ class ResourceAsyncOperation final : public IAsyncOperation, public IReleaseToPo
 public:
     ResourceAsyncOperation();
     ~ResourceAsyncOperation() override;
+
+    // The pool its agent takes it from and gives it back to (shared, lives for the run).
+    static auto& OperationPool();
 
     // Takes the request and subscribes to its completion.
     void Init(std::string_view path, const Kiva::Type* type, std::shared_ptr<Kiva::ResourceRequest> request, int operationHandle);
@@ -58,5 +62,7 @@ private:
     Kiva::Action<Kiva::AsyncOperation*> m_OnInternalOpCompleted;  // bound once
     AsyncOperationCompletion m_Completion;
 };
+
+inline auto& ResourceAsyncOperation::OperationPool() { return ObjectPool<ResourceAsyncOperation>::Instance(); }
 
 }  // namespace Zu::Vantor

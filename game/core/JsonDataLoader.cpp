@@ -2,7 +2,7 @@
 
 #include "engine/Log.h"
 
-namespace Tavo::Game::detail {
+namespace Game::Framework::detail {
 
 void LogTableError(std::string_view error, std::string_view path) {
     Kiva::Log::Error(std::string(error) + "path:" + std::string(path));
@@ -14,4 +14,4 @@ std::string MissingRowText(std::string_view table, int id) {
     return "no row with id " + std::to_string(id) + " in table " + std::string(table);
 }
 
-}  // namespace Tavo::Game::detail
+}  // namespace Game::Framework::detail

@@ -13,6 +13,9 @@
 // (no rows, empty map); the load's promise then rejects with
 // "JsonDataLoader 加载错误<path>", as it does when the text never arrives.
 //
+// The loader lives in Game::Framework beside the asset loads it rides on;
+// Tavo::Game names it through the using-declarations at the end.
+//
 // Main thread only. The loader must outlive the loads it starts.
 #include <concepts>
 #include <functional>
@@ -29,7 +32,7 @@
 #include "engine/JsonRows.h"
 #include "engine/Promise.h"
 
-namespace Tavo::Game {
+namespace Game::Framework {
 
 // Raised by GetInfoById for an id without a row: callers ask only for ids
 // that the tables define, so a miss is a broken invariant.
@@ -193,4 +196,11 @@ private:
     Map dicItem_;
 };
 
+}  // namespace Game::Framework
+
+namespace Tavo::Game {
+using ::Game::Framework::ConfigRow;
+using ::Game::Framework::JsonDataLoader;
+using ::Game::Framework::KeyNotFoundError;
+using ::Game::Framework::TableTextSource;
 }  // namespace Tavo::Game

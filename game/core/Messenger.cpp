@@ -8,6 +8,7 @@
 #include <cxxabi.h>
 
 #include "engine/Log.h"
+#include "game/core/MessengerHelper.h"
 
 namespace Tavo::Game {
 namespace {
@@ -33,6 +34,8 @@ std::string ArgTypeName(const std::type_info& info) {
 
 Messenger::EventTable& Messenger::Table() {
     static EventTable table;
+    // The hub's scene object comes with its first use; the hub never releases it.
+    [[maybe_unused]] static const MessengerHelper* const helper = MessengerHelper::Create();
     return table;
 }
 

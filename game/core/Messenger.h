@@ -19,8 +19,9 @@
 // Broadcast takes its argument types explicitly, so that a literal cannot
 // silently pick another signature: Messenger::Broadcast<std::string>(name, "x").
 //
-// The table is created on first use and lives for the whole run. Main thread
-// only.
+// The table is created on first use, together with the persistent scene
+// object "MessengerHelper" (game/core/MessengerHelper.h), and lives for the
+// whole run; scene loads never clear it. Main thread only.
 #include <functional>
 #include <map>
 #include <memory>

@@ -16,7 +16,7 @@ TableTextSource RemoteTableSource() {
             [done = std::move(done)](Kiva::TextAsset* asset, bool succ, const std::string& gamePath) {
                 if (!succ || asset == nullptr) {
                     // Named here, so the failed table's path shows before the load's rejection.
-                    detail::LogTableError("the table's text asset could not be loaded ", gamePath);
+                    ::Game::Framework::detail::LogTableError("the table's text asset could not be loaded ", gamePath);
                     done(std::nullopt);
                     return;
                 }

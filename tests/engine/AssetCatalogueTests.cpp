@@ -2,9 +2,13 @@
 // waits, instances, scenes and built-in resources.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/AssetCatalogue.h"
+#include "engine/ComponentClass.h"
 #include "engine/DataAsset.h"
 #include "engine/SceneObject.h"
+#include "engine/ScriptBehaviour.h"
 #include "engine/SpriteAtlas.h"
 #include "engine/TextAsset.h"
 #include "engine/Transform.h"
@@ -23,11 +27,14 @@ public:
     std::string Title;
 };
 
+class CatalogueMarker : public ScriptBehaviour {};
+
 class CatalogueTest : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
         AssetCatalogue::SetContentRoot(TAVO_SOURCE_DIR "/tests/engine/fixtures/catalogue");
+        ComponentRegistry::Register<CatalogueMarker>("CatalogueMarker");
         DataAssetRegistry::Register<FixtureSettings>("FixtureSettings").Field("Version", &FixtureSettings::Version).Field("Title", &FixtureSettings::Title);
     }
     void TearDown() override {
@@ -184,4 +191,40 @@ TEST_F(CatalogueTest, DeferredSceneActivationCanBeAllowedBeforeTheLoadStarts) {
     AssetCatalogue::AllowSceneActivation(held);
     Frames(1);
     EXPECT_TRUE(held.IsDone());
+}
+
+TEST_F(CatalogueTest, TemplateAskedForAsAComponentTypeHandsOutThatComponent) {
+    auto op = AssetCatalogue::LoadAssetAsync<CatalogueMarker>("Assets/ABAsset/Marked.tmpl");
+    auto* marker = dynamic_cast<CatalogueMarker*>(op.WaitForCompletion());
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(op.Status(), AssetStatus::Succeeded);
+    EXPECT_EQ(marker->GetSceneObject()->Name(), "Marked");
+    EXPECT_EQ(op.ResultAs<CatalogueMarker>(), marker);
+
+    LogCapture log;
+    auto without = AssetCatalogue::LoadAssetAsync<CatalogueMarker>("Assets/ABAsset/Unit.tmpl");
+    EXPECT_EQ(without.WaitForCompletion(), nullptr);
+    EXPECT_EQ(without.Status(), AssetStatus::Failed);
+
+    auto* builtIn = Resources::Load<CatalogueMarker>("NotAB/Marked");
+    ASSERT_NE(builtIn, nullptr);
+    EXPECT_EQ(builtIn->GetSceneObject()->Name(), "MarkedCanvas");
+    EXPECT_EQ(Resources::Load<CatalogueMarker>("NotAB/Marked"), builtIn) << "cached per path and type";
+    EXPECT_EQ(Resources::Load<CatalogueMarker>("NotAB/Canvas"), nullptr);
+}
+
+TEST_F(CatalogueTest, InstantiationAtAWorldPositionAndRotation) {
+    SceneObject* parent = SceneObject::Create("Holder");
+    parent->GetTransform()->SetPosition(Vector3(10, 0, 0));
+    const Quaternion turn = glm::angleAxis(glm::radians(90.0f), Vector3(0, 1, 0));
+    auto op = AssetCatalogue::InstantiateAsync("Assets/ABAsset/Unit.tmpl", Vector3(1, 2, 3), turn, parent->GetTransform());
+    auto* obj = dynamic_cast<SceneObject*>(op.WaitForCompletion());
+    ASSERT_NE(obj, nullptr);
+    EXPECT_EQ(obj->GetTransform()->parent(), parent->GetTransform());
+    const Vector3 p = obj->GetTransform()->position();
+    EXPECT_NEAR(p.x, 1.0f, 1e-4f);
+    EXPECT_NEAR(p.y, 2.0f, 1e-4f);
+    EXPECT_NEAR(p.z, 3.0f, 1e-4f);
+    EXPECT_NEAR(std::abs(glm::dot(obj->GetTransform()->rotation(), turn)), 1.0f, 1e-4f);
+    EXPECT_TRUE(AssetCatalogue::ReleaseInstance(obj));
 }

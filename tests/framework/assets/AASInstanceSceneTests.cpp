@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
 #include "framework/assets/AAS.h"
@@ -53,6 +55,36 @@ TEST_F(AASInstances, SyncInstantiationGivesALiveInstance) {
     Kiva::SceneObject* none = reinterpret_cast<Kiva::SceneObject*>(1);
     EXPECT_EQ(AAS::InstantiateSync("", none), 0);
     EXPECT_EQ(none, nullptr);
+}
+
+TEST_F(AASInstances, InstantiationParametersPlaceTheInstance) {
+    Kiva::SceneObject* holder = Kiva::SceneObject::Create("Holder");
+    holder->GetTransform()->SetPosition(Kiva::Vector3(10, 0, 0));
+    Kiva::Transform* parent = holder->GetTransform();
+    const Kiva::Quaternion turn = glm::angleAxis(glm::radians(90.0f), Kiva::Vector3(0, 1, 0));
+    struct Case {
+        const char* what;
+        InstantiationParameters params;
+        Kiva::Transform* parent;
+        Kiva::Vector3 world;
+        Kiva::Quaternion rotation;
+    };
+    const Case cases[] = {
+        {"default", AAS::defaultInstanceParameters(), nullptr, {0, 0, 0}, {1, 0, 0, 0}},
+        {"local values under the parent", {parent, false}, parent, {10, 0, 0}, {1, 0, 0, 0}},
+        {"world placement kept", {parent, true}, parent, {0, 0, 0}, {1, 0, 0, 0}},
+        {"position and rotation", {Kiva::Vector3(1, 2, 3), turn, parent}, parent, {1, 2, 3}, turn},
+    };
+    for (const Case& c : cases) {
+        Kiva::SceneObject* go = nullptr;
+        const int h = AAS::InstantiateSync(kFoo, c.params, go);
+        ASSERT_NE(go, nullptr) << c.what;
+        Kiva::Transform* t = go->GetTransform();
+        EXPECT_EQ(t->parent(), c.parent) << c.what;
+        EXPECT_NEAR(glm::distance(t->position(), c.world), 0.0f, 1e-4f) << c.what;
+        EXPECT_NEAR(std::abs(glm::dot(t->rotation(), c.rotation)), 1.0f, 1e-4f) << c.what;
+        AAS::ReleaseHandle(h);
+    }
 }
 
 TEST_F(AASInstances, ReleasingBeforeTheInstantiationSucceedsLeavesNoInstance) {

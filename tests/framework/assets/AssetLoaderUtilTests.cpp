@@ -5,6 +5,7 @@
 
 #include "engine/DataAsset.h"
 #include "engine/SceneManager.h"
+#include "engine/SpriteAtlas.h"
 #include "engine/TextAsset.h"
 #include "framework/assets/AssetLoaderUtil.h"
 #include "framework/assets/AtlasManager.h"
@@ -227,6 +228,29 @@ TEST_F(AssetLoaderUtilLoads, AtlasLoadThatFindsNothingHandsOutNoSprite) {
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(sprite, nullptr);
     EXPECT_EQ(Fernquay::AtlasManager::GetSprite<FakeAtlas>("Missing.spriteatlasv2", "icon"), nullptr);
+}
+
+TEST_F(AssetLoaderUtilLoads, AtlasHelpersHandOutSpritesOfTheEngineAtlas) {
+    constexpr const char* kAtlas = "Assets/ABAsset/SpriteAtls/Game.spriteatlasv2";
+    Kiva::Sprite* coin = nullptr;
+    const int sync = Fernquay::AtlasManager::LoadImageSpriteAtlasSync(kAtlas, "coin", [&](int, Kiva::Sprite* s) { coin = s; });
+    EXPECT_NE(sync, 0);
+    ASSERT_NE(coin, nullptr);
+    EXPECT_EQ(coin->Name(), "coin");
+
+    Kiva::SpriteAtlas* atlas = nullptr;
+    Kiva::Sprite* icon = nullptr;
+    Fernquay::AtlasManager::LoadSpriteAtlasAsync(kAtlas, [&](int, Kiva::SpriteAtlas* a) { atlas = a; });
+    Fernquay::AtlasManager::LoadImageSpriteAtlasAsync(kAtlas, "icon", [&](int, Kiva::Sprite* s) { icon = s; });
+    EXPECT_EQ(atlas, nullptr);
+    Frames(3);
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_EQ(atlas->spriteCount(), 2);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->Name(), "icon");
+    // By game path, through the path rules.
+    EXPECT_NE(Fernquay::AtlasManager::GetSprite("SpriteAtls/Game.spriteatlasv2", "icon"), nullptr);
+    EXPECT_EQ(Fernquay::AtlasManager::GetSprite("SpriteAtls/Game.spriteatlasv2", "nothing"), nullptr);
 }
 
 }  // namespace

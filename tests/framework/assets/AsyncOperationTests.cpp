@@ -12,6 +12,7 @@
 #include "framework/assets/LoadHolvaneAgent.h"
 #include "framework/assets/LoadResourceAsyncAgent.h"
 #include "framework/assets/ResourceAsyncOperation.h"
+#include "framework/base/KivaObjectPool.h"
 #include "tests/common/LogCapture.h"
 #include "tests/framework/assets/AssetsFixture.h"
 
@@ -263,6 +264,26 @@ TEST_F(AsyncOperations, CallbackStyleOperationCompletesAndCannotBeForced) {
     op.Release();
     EXPECT_FALSE(op.IsDone());
     EXPECT_EQ(op.GetResultAsObject(), nullptr);
+}
+
+TEST_F(AsyncOperations, ScenePoolLoadsItsTemplateThroughTheAgentAndUnloadsIt) {
+    auto* pool = Kiva::SceneObject::Create("Views")->AddComponent<Zu::Vantor::KivaObjectPool>();
+    pool->SetLoadAssetParams(&agent, "UI/Foo", &Kiva::TypeOf<Kiva::SceneObject>());
+    Counter c;
+    pool->LoadAssetAsync(c.Callback());
+    ASSERT_NE(pool->loadAsyncOp(), nullptr);
+    const int handle = pool->loadAsyncOp()->OperationHandle();
+    EXPECT_EQ(pool->GetInstance(nullptr), nullptr);  // not loaded yet
+    ASSERT_TRUE(RunUntil([&] { return c.calls > 0; }));
+    Kiva::SceneObject* view = pool->GetInstance(nullptr);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->Name(), "Foo(Clone)");
+    pool->ReleaseObject(view);
+    EXPECT_EQ(pool->countInactive(), 1);
+    // Unloading gives the operation back to the agent, which releases the asset handle.
+    pool->UnloadAsset();
+    EXPECT_EQ(AAS::GetLoaderDataBase(handle), nullptr);
+    EXPECT_EQ(pool->countInactive(), 1);  // cached instances stay
 }
 
 }  // namespace

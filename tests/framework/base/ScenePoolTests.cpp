@@ -320,6 +320,9 @@ TEST_F(ComponentPools, WithoutTemplateMakesANamedObjectAndReusesIt) {
     EXPECT_EQ(pool->countInactive(), 1);
     EXPECT_EQ(pool->GetObject(), c);
     EXPECT_TRUE(c->GetSceneObject()->activeSelf());
+    // The cache is not sorted by type: a reused component comes back whatever type is asked for.
+    pool->ReleaseObject(c);
+    EXPECT_EQ(pool->GetObject(nullptr, &Kiva::TypeOf<PoolHookProbe>()), c);
 }
 
 TEST_F(ComponentPools, TemplateClonesCarryTheRequestedComponentAndHooks) {

@@ -8,7 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/SceneManager.h"
+#include "engine/SceneObject.h"
 #include "game/core/MessageName.h"
+#include "game/core/MessengerHelper.h"
+#include "tests/common/EngineFixture.h"
 #include "tests/common/LogCapture.h"
 
 using Tavo::Game::BroadcastError;
@@ -264,4 +268,20 @@ TEST_F(MessengerTest, EmptyCallbackIsRefusedWithAnError) {
     Messenger::AddListener(msg, Callback<int>());
     EXPECT_EQ(log.Count(Kiva::LogType::Error), 1u);
     EXPECT_NO_THROW(Messenger::Broadcast<bool>(msg, true)) << "nothing was registered";
+}
+
+namespace {
+class MessengerHelperTest : public Tavo::Testing::EngineFixture {};
+}  // namespace
+
+TEST_F(MessengerHelperTest, ItsObjectSurvivesASingleSceneLoad) {
+    Kiva::SceneManager::SetActiveScene(Kiva::SceneManager::CreateScene("First"));
+    Tavo::Game::MessengerHelper::Create();
+    Kiva::SceneObject::Create("SceneBound");
+
+    ASSERT_TRUE(Kiva::SceneManager::LoadSceneNow(TAVO_SOURCE_DIR "/tests/engine/fixtures/catalogue/Assets/Scenes/Game.scene").IsValid());
+    EXPECT_EQ(Kiva::SceneObject::Find("SceneBound"), nullptr) << "the load replaced the first scene";
+    Kiva::SceneObject* object = Kiva::SceneObject::Find(Tavo::Game::MessengerHelper::ObjectName);
+    ASSERT_NE(object, nullptr);
+    EXPECT_NE(object->GetComponent<Tavo::Game::MessengerHelper>(), nullptr);
 }

@@ -1,0 +1,14 @@
+#include "game/core/MessengerHelper.h"
+
+#include "engine/SceneObject.h"
+
+namespace Tavo::Game {
+
+MessengerHelper* MessengerHelper::Create() {
+    Kiva::SceneObject* go = Kiva::SceneObject::Create(ObjectName);
+    return go->AddComponent<MessengerHelper>();
+}
+
+void MessengerHelper::Awake() { Kiva::DontDestroyOnLoad(GetSceneObject()); }
+
+}  // namespace Tavo::Game
