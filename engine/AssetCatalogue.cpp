@@ -348,7 +348,7 @@ void Finalize(const std::shared_ptr<AssetOperationState>& sp) {
             Object* result = s.templateRoot ? TemplateAs(s.templateRoot.Get(), wanted) : (wanted.IsInstance(obj) ? obj : nullptr);
             if (!result) {
                 s.owned.reset();
-                if (s.templateRoot) Object::DestroyImmediate(s.templateRoot.Get());
+                if (s.templateRoot) Object::DestroyNow(s.templateRoot.Get());
                 return Fail(s, s.key + ": the asset is not a " + wanted.name);
             }
             s.result = result;
@@ -368,7 +368,7 @@ void Finalize(const std::shared_ptr<AssetOperationState>& sp) {
             const Vector3 templatePosition = tmpl->GetTransform()->localPosition();
             const Quaternion templateRotation = tmpl->GetTransform()->localRotation();
             SceneObject* inst = Instantiate(tmpl.Get(), parent, s.worldSpace);
-            Object::DestroyImmediate(tmpl.Get());
+            Object::DestroyNow(tmpl.Get());
             if (!inst) return Fail(s, s.key + ": instantiation failed");
             if (s.setPose) {
                 inst->GetTransform()->SetPosition(s.position);
@@ -379,7 +379,7 @@ void Finalize(const std::shared_ptr<AssetOperationState>& sp) {
             }
             s.result = inst;
             s.status = AssetStatus::Succeeded;
-            C().instances[inst->GetInstanceID()] = sp;
+            C().instances[inst->InstanceId()] = sp;
             return;
         }
         case OpKind::Scene:
@@ -537,7 +537,7 @@ void AssetCatalogue::Release(const AssetOperation& op) {
     s.released = true;
     s.completed.Clear();
     s.owned.reset();
-    if (s.templateRoot) Object::DestroyImmediate(s.templateRoot.Get());
+    if (s.templateRoot) Object::DestroyNow(s.templateRoot.Get());
     s.result = nullptr;
     // An instance destroyed by other means leaves its entry behind; it goes with its operation.
     if (s.kind == OpKind::Instantiate) std::erase_if(C().instances, [&](const auto& e) { return e.second == op.State(); });
@@ -545,7 +545,7 @@ void AssetCatalogue::Release(const AssetOperation& op) {
 
 bool AssetCatalogue::ReleaseInstance(SceneObject* instance) {
     if (IsMissing(instance)) return false;
-    auto it = C().instances.find(instance->GetInstanceID());
+    auto it = C().instances.find(instance->InstanceId());
     if (it == C().instances.end()) return false;
     it->second->released = true;
     C().instances.erase(it);
@@ -737,7 +737,7 @@ Object* Resources::Load(std::string_view path, const Type& type) {
         if (tmpl) {
             Object* wanted = TemplateAs(tmpl.Get(), type);
             if (!wanted) {
-                Object::DestroyImmediate(tmpl.Get());
+                Object::DestroyNow(tmpl.Get());
                 continue;
             }
             c.resourceTemplates[cacheKey] = tmpl;
@@ -765,7 +765,7 @@ void Resources::UnloadAll() {
     Catalogue& c = C();
     c.resourceCache.clear();
     for (auto& [k, t] : c.resourceTemplates)
-        if (t) Object::DestroyImmediate(t.Get());
+        if (t) Object::DestroyNow(t.Get());
     c.resourceTemplates.clear();
 }
 

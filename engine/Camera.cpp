@@ -57,7 +57,7 @@ void Camera::RenderAll(const DrawCallback& draw) {
     std::stable_sort(order.begin(), order.end(), [](const Ref<Camera>& a, const Ref<Camera>& b) { return a->depth() < b->depth(); });
     for (const Ref<Camera>& c : order) {
         Camera* cam = c.Get();
-        if (!cam || !cam->isActiveAndEnabled()) continue;
+        if (!cam || !cam->IsEnabledAndActive()) continue;
         cam->Render(draw);
     }
 }
@@ -82,7 +82,7 @@ void Camera::Render(const DrawCallback& draw) {
 void Camera::Awake() {
     // Values read from a file bypass the setters: check them once here.
     if (!(orthographicSize_ > 0.0f)) {
-        Log::Error("Camera: orthographicSize " + std::to_string(orthographicSize_) + " must be positive; using " +
+        Log::Error("Camera: orthoSize " + std::to_string(orthographicSize_) + " must be positive; using " +
                        std::to_string(kDefaultOrthographicSize),
                    this);
         orthographicSize_ = kDefaultOrthographicSize;
@@ -108,9 +108,9 @@ void Camera::OnDisable() {
 
 // Settings ------------------------------------------------------------------
 
-void Camera::SetOrthographicSize(float size) {
+void Camera::SetOrthoSize(float size) {
     if (!(size > 0.0f)) {
-        Log::Error("Camera.SetOrthographicSize: " + std::to_string(size) + " is not positive", this);
+        Log::Error("Camera.SetOrthoSize: " + std::to_string(size) + " is not positive", this);
         return;
     }
     orthographicSize_ = size;
@@ -132,8 +132,8 @@ void Camera::SetRect(Rect r) {
     rect_ = r;
 }
 
-RenderTexture* Camera::targetTexture() const { return targetTexture_.Get(); }
-void Camera::SetTargetTexture(RenderTexture* texture) { targetTexture_ = texture; }
+RenderTexture* Camera::renderTarget() const { return targetTexture_.Get(); }
+void Camera::SetRenderTarget(RenderTexture* texture) { targetTexture_ = texture; }
 
 Vector2 Camera::TargetSize() const {
     if (const RenderTexture* t = targetTexture_.Get()) return {static_cast<float>(t->width()), static_cast<float>(t->height())};
@@ -165,7 +165,7 @@ Vector3 Camera::CameraSpaceToWorld(Vector3 local) const {
     return t->position() + t->rotation() * local;
 }
 
-Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
+Vector3 Camera::WorldToViewport(Vector3 world) const {
     const Vector3 v = WorldToCameraSpace(world);
     const float a = aspect();
     if (orthographic_) {
@@ -177,7 +177,7 @@ Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
     return {0.5f + v.x / (2.0f * t * a * z), 0.5f + v.y / (2.0f * t * z), v.z};
 }
 
-Vector3 Camera::ViewportToWorldPoint(Vector3 vp) const {
+Vector3 Camera::ViewportToWorld(Vector3 vp) const {
     const float a = aspect();
     Vector3 v;
     if (orthographic_) {
@@ -190,18 +190,18 @@ Vector3 Camera::ViewportToWorldPoint(Vector3 vp) const {
     return CameraSpaceToWorld(v);
 }
 
-Vector3 Camera::ScreenToViewportPoint(Vector3 s) const {
+Vector3 Camera::ScreenToViewport(Vector3 s) const {
     const Rect p = pixelRect();
     return {(s.x - p.x) / p.width, (s.y - p.y) / p.height, s.z};
 }
 
-Vector3 Camera::ViewportToScreenPoint(Vector3 vp) const {
+Vector3 Camera::ViewportToScreen(Vector3 vp) const {
     const Rect p = pixelRect();
     return {p.x + vp.x * p.width, p.y + vp.y * p.height, vp.z};
 }
 
-Vector3 Camera::WorldToScreenPoint(Vector3 world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
-Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
+Vector3 Camera::WorldToScreen(Vector3 world) const { return ViewportToScreen(WorldToViewport(world)); }
+Vector3 Camera::ScreenToWorld(Vector3 screen) const { return ViewportToWorld(ScreenToViewport(screen)); }
 
 Matrix4x4 Camera::worldToCameraMatrix() const {
     const Transform* t = GetTransform();

@@ -1,7 +1,7 @@
 #pragma once
 // Camera: a behaviour that views the scene from its transform, looking along
 // the transform's forward axis (+z). Orthographic cameras show
-// 2 * orthographicSize world units vertically; perspective ones a vertical
+// 2 * orthoSize world units vertically; perspective ones a vertical
 // fieldOfView in degrees.
 //
 // Coordinates:
@@ -9,7 +9,7 @@
 //             texture), origin bottom-left; z = world units in front of the camera
 //   viewport  the camera's pixel rectangle normalised to 0..1, origin
 //             bottom-left; z as for screen points
-// ScreenToWorldPoint and ViewportToWorldPoint read z as that distance.
+// ScreenToWorld and ViewportToWorld read z as that distance.
 //
 // Rendering: the frame loop's render phase calls Camera::RenderAll, which
 // renders every enabled camera in depth order (lower depth first, ties in
@@ -70,9 +70,9 @@ public:
 
     bool orthographic() const { return orthographic_; }
     void SetOrthographic(bool on) { orthographic_ = on; }
-    float orthographicSize() const { return orthographicSize_; }
+    float orthoSize() const { return orthographicSize_; }
     // Must be positive; otherwise an error and no change.
-    void SetOrthographicSize(float size);
+    void SetOrthoSize(float size);
     float fieldOfView() const { return fieldOfView_; }
     // Degrees in (0, 180); otherwise an error and no change.
     void SetFieldOfView(float degrees);
@@ -94,8 +94,8 @@ public:
     void SetRect(Rect r);
 
     // Null: the camera renders to the screen.
-    RenderTexture* targetTexture() const;
-    void SetTargetTexture(RenderTexture* texture);
+    RenderTexture* renderTarget() const;
+    void SetRenderTarget(RenderTexture* texture);
 
     // The rectangle in target pixels and its size.
     Rect pixelRect() const;
@@ -104,12 +104,12 @@ public:
     // pixelWidth / pixelHeight.
     float aspect() const;
 
-    Vector3 WorldToViewportPoint(Vector3 world) const;
-    Vector3 ViewportToWorldPoint(Vector3 viewport) const;
-    Vector3 WorldToScreenPoint(Vector3 world) const;
-    Vector3 ScreenToWorldPoint(Vector3 screen) const;
-    Vector3 ScreenToViewportPoint(Vector3 screen) const;
-    Vector3 ViewportToScreenPoint(Vector3 viewport) const;
+    Vector3 WorldToViewport(Vector3 world) const;
+    Vector3 ViewportToWorld(Vector3 viewport) const;
+    Vector3 WorldToScreen(Vector3 world) const;
+    Vector3 ScreenToWorld(Vector3 screen) const;
+    Vector3 ScreenToViewport(Vector3 screen) const;
+    Vector3 ViewportToScreen(Vector3 viewport) const;
 
     // For a drawing backend: right-handed view looking down -z, and the
     // matching projection (clip space -1..1).

@@ -25,16 +25,16 @@ void Behaviour::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     SceneObject* o = GetSceneObject();
-    if (!o || IsDestroyed() || !o->activeInHierarchy()) return;
+    if (!o || IsDestroyed() || !o->IsActiveInHierarchy()) return;
     if (enabled)
         World::Get().ActivateComponent(this);
     else
         World::Get().DisableComponent(this);
 }
 
-bool Behaviour::isActiveAndEnabled() const {
+bool Behaviour::IsEnabledAndActive() const {
     const SceneObject* o = GetSceneObject();
-    return enabled_ && o && o->activeInHierarchy() && !IsDestroyed();
+    return enabled_ && o && o->IsActiveInHierarchy() && !IsDestroyed();
 }
 
 }  // namespace Kiva

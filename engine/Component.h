@@ -53,7 +53,7 @@ public:
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationFocus(bool /*focused*/) {}
     virtual void OnApplicationQuit() {}
-    virtual void OnTransformParentChanged() {}
+    virtual void OnParentChanged() {}
 
 protected:
     Component();
@@ -76,7 +76,7 @@ public:
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     // Enabled and its object is active in the hierarchy.
-    bool isActiveAndEnabled() const;
+    bool IsEnabledAndActive() const;
 
 private:
     friend class World;

@@ -25,7 +25,7 @@ SceneObject* CloneTree(const SceneObject* src, Transform* parent, CloneMap& map,
     if (parent) w.LinkChild(parent, dst->GetTransform());
     map[src] = dst;
     map[src->GetTransform()] = dst->GetTransform();
-    dst->SetActive(src->activeSelf());
+    dst->SetActive(src->IsActiveSelf());
     dst->SetLayer(src->layer());
     dst->SetTag(src->tag());
 

@@ -9,7 +9,7 @@
 
 namespace Kiva {
 namespace {
-int Id(std::string_view name) { return Shader::PropertyToID(name); }
+int Id(std::string_view name) { return Shader::PropertyId(name); }
 }  // namespace
 
 Material::Material(std::string_view shaderName, std::string_view name)

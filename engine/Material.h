@@ -4,14 +4,14 @@
 // sharedMaterial; Renderer::material() gives a renderer its own copy.
 //
 // Ownership: Create and Clone hand out materials owned by the engine; they
-// live until Object::Destroy (deferred) or DestroyImmediate. A material made
+// live until Object::Destroy (deferred) or DestroyNow. A material made
 // with the constructors is owned by whoever made it. Keep Ref<Material>
 // across frames.
 //
 // Render queue: -1 means "the shader's queue" (kDefaultRenderQueue when the
 // shader is not registered); 0..5000 overrides it.
 //
-// Properties are keyed by Shader::PropertyToID ids; the name overloads
+// Properties are keyed by Shader::PropertyId ids; the name overloads
 // convert. A Get of a property the material lacks returns the kind's default
 // (0, Color{} = opaque black, an empty texture name); test with Has* first.
 // Main thread only.

@@ -23,7 +23,7 @@ void Object::Destroy(Object* obj, float delaySeconds) {
     World::Get().RequestDestroy(obj, delaySeconds);
 }
 
-void Object::DestroyImmediate(Object* obj) {
+void Object::DestroyNow(Object* obj) {
     if (IsMissing(obj)) return;
     World::Get().DestroyNow(obj);
 }

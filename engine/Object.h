@@ -33,7 +33,7 @@ public:
     Object& operator=(const Object&) = delete;
     virtual ~Object();
 
-    int GetInstanceID() const { return record_->instanceId; }
+    int InstanceId() const { return record_->instanceId; }
     const std::string& Name() const { return record_->name; }
     virtual void SetName(std::string_view name) { record_->name = std::string(name); }
 
@@ -49,7 +49,7 @@ public:
     // twice is harmless. A scene object takes its children and components with it.
     static void Destroy(Object* obj, float delaySeconds = 0.0f);
     // Destroys at once (hooks run inside the call).
-    static void DestroyImmediate(Object* obj);
+    static void DestroyNow(Object* obj);
 
 protected:
     explicit Object(std::string_view name = {});

@@ -16,14 +16,14 @@ namespace Kiva {
 void RegisterRenderComponents() {
     ComponentRegistry::Register<Camera>("Camera")
         .Field("orthographic", &Camera::orthographic_)
-        .Field("orthographicSize", &Camera::orthographicSize_)
+        .Field("orthoSize", &Camera::orthographicSize_)
         .Field("fieldOfView", &Camera::fieldOfView_)
         .Field("nearClipPlane", &Camera::nearClip_)
         .Field("farClipPlane", &Camera::farClip_)
         .Field("depth", &Camera::depth_)
         .Field("cullingMask", &Camera::cullingMask_)
         .Field("backgroundColor", &Camera::backgroundColor_)
-        .Field("targetTexture", &Camera::targetTexture_);
+        .Field("renderTarget", &Camera::targetTexture_);
 
     ComponentRegistry::Register<Renderer>("Renderer")
         .Field("sharedMaterial", &Renderer::sharedMaterial_)

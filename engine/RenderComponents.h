@@ -6,9 +6,9 @@
 //
 //   type             file fields
 //   ---------------  ------------------------------------------------------
-//   Camera           orthographic, orthographicSize, fieldOfView,
+//   Camera           orthographic, orthoSize, fieldOfView,
 //                    nearClipPlane, farClipPlane, depth, cullingMask,
-//                    backgroundColor, targetTexture
+//                    backgroundColor, renderTarget
 //   Renderer         sharedMaterial, sortingLayerID, sortingLayerName,
 //                    sortingOrder (inherited by the renderers below)
 //   SpriteRenderer   sprite, color, flipX, flipY, drawMode (0 simple,

@@ -39,8 +39,8 @@ RenderTexture* RenderTexture::Create(int width, int height, std::string_view nam
     return RenderAssetStore<RenderTexture>::Adopt(RenderTexturePool::Make(width, height, name));
 }
 
-RenderTexture* RenderTexture::GetTemporary(int width, int height) {
-    if (!CheckSize("RenderTexture.GetTemporary", width, height)) return nullptr;
+RenderTexture* RenderTexture::AcquireTemporary(int width, int height) {
+    if (!CheckSize("RenderTexture.AcquireTemporary", width, height)) return nullptr;
     RenderTexturePool& p = RenderTexturePool::Get();
     p.DropDestroyed();
     for (auto& t : p.temporaries)

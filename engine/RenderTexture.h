@@ -2,9 +2,9 @@
 // RenderTexture: a texture a camera can render into; the data model keeps
 // only its size in pixels.
 //
-// Ownership: Create and GetTemporary hand out engine-owned textures.
+// Ownership: Create and AcquireTemporary hand out engine-owned textures.
 // Created ones live until destroyed. Temporary ones come from a pool keyed by
-// size: GetTemporary reuses a released texture of the same size, and
+// size: AcquireTemporary reuses a released texture of the same size, and
 // ReleaseTemporary hands it back (the caller must not use it afterwards).
 // Main thread only.
 #include <string_view>
@@ -17,7 +17,7 @@ class RenderTexture final : public Object {
 public:
     // Width and height must be positive; otherwise an error and null.
     static RenderTexture* Create(int width, int height, std::string_view name = "RenderTexture");
-    static RenderTexture* GetTemporary(int width, int height);
+    static RenderTexture* AcquireTemporary(int width, int height);
     // Returns a temporary texture to the pool. Null is ignored; a texture that
     // is not a checked-out temporary one is refused with an error.
     static void ReleaseTemporary(RenderTexture* texture);

@@ -60,7 +60,7 @@ void Renderer::OnDestroy() {
     // The renderer itself goes at the end of this frame (or now): its copies
     // go with it at once, so that a shutdown leaves none behind.
     for (Ref<Material>& m : ownedCopies_)
-        if (Material* mat = m.Get()) Object::DestroyImmediate(mat);
+        if (Material* mat = m.Get()) Object::DestroyNow(mat);
     ownedCopies_.clear();
     instance_ = nullptr;
 }

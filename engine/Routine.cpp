@@ -123,7 +123,7 @@ bool OwnerActive(const Entry& e) {
     const ScriptBehaviour* owner = e.owner.Get();
     if (!owner) return false;
     const SceneObject* obj = owner->GetSceneObject();
-    return obj && obj->activeInHierarchy();
+    return obj && obj->IsActiveInHierarchy();
 }
 
 }  // namespace
@@ -136,7 +136,7 @@ WaitState MakeWait(WaitKind kind, float seconds) {
     w.frame = Time::frameCount();
     switch (kind) {
         case WaitKind::Seconds: w.until = static_cast<double>(Time::time()) + seconds; break;
-        case WaitKind::SecondsRealtime: w.until = Time::realtimeSinceStartupAsDouble() + seconds; break;
+        case WaitKind::SecondsRealtime: w.until = Time::realTimeAsDouble() + seconds; break;
         case WaitKind::FixedUpdate: w.pass = S().fixedPass; break;
         case WaitKind::EndOfFrame: w.pass = S().endPass; break;
         default: break;
@@ -170,7 +170,7 @@ RoutineHandle RoutineScheduler::Start(ScriptBehaviour* owner, Routine routine) {
         return {};
     }
     const SceneObject* obj = owner->GetSceneObject();
-    if (!obj || !obj->activeInHierarchy()) {
+    if (!obj || !obj->IsActiveInHierarchy()) {
         Log::Error("Routine couldn't be started because the object '" + owner->Name() + "' is inactive", owner);
         return {};
     }
@@ -236,7 +236,7 @@ void RoutineScheduler::Resume(RoutinePhase phase) {
     SchedulerState& s = S();
     if (phase == RoutinePhase::FixedUpdate) ++s.fixedPass;
     if (phase == RoutinePhase::EndOfFrame) ++s.endPass;
-    const Clocks clocks{Time::frameCount(), static_cast<double>(Time::time()), Time::realtimeSinceStartupAsDouble()};
+    const Clocks clocks{Time::frameCount(), static_cast<double>(Time::time()), Time::realTimeAsDouble()};
 
     ++s.passDepth;
     // Routines started during this pass ran their first step already; they

@@ -5,7 +5,7 @@
 //   Routine Blink() {
 //       for (;;) {
 //           Toggle();
-//           co_await WaitForSeconds(0.5f);      // scaled time
+//           co_await WaitSeconds(0.5f);      // scaled time
 //       }
 //   }
 //   RoutineHandle h = StartRoutine(Blink());    // runs up to the first wait now
@@ -15,13 +15,13 @@
 //   wait                          resumes                             frame phase
 //   ----------------------------  ----------------------------------  -----------
 //   NextFrame()                   in the next frame                   routines
-//   WaitForSeconds(s)             once s seconds of scaled time have  routines
-//                                 passed (frozen while timeScale = 0)
-//   WaitForSecondsRealtime(s)     once s real seconds have passed     routines
-//   WaitForFixedUpdate()          after the next FixedUpdate pass     fixed step
-//   WaitForEndOfFrame()           at the end of the frame             end of frame
+//   WaitSeconds(s)             once s seconds of scaled time have  routines
+//                                 passed (frozen while scale = 0)
+//   WaitRealSeconds(s)     once s real seconds have passed     routines
+//   WaitFixedStep()          after the next FixedUpdate pass     fixed step
+//   WaitEndOfFrame()           at the end of the frame             end of frame
 //   WaitUntil(pred)/WaitWhile(p)  pred polled once per frame          routines
-//   CustomYieldInstruction        keepWaiting() polled once per frame routines
+//   CustomWait        KeepWaiting() polled once per frame routines
 //     (by reference, pointer or shared_ptr)
 //   anything with isDone() const  polled once per frame               routines
 //     (AsyncOperation, by reference, pointer or shared_ptr)
@@ -82,14 +82,14 @@ enum class RoutinePhase { FixedUpdate, Update, EndOfFrame };
 // Wait instructions --------------------------------------------------------
 
 struct NextFrame {};
-struct WaitForFixedUpdate {};
-struct WaitForEndOfFrame {};
-struct WaitForSeconds {
-    explicit WaitForSeconds(float s) : seconds(s) {}
+struct WaitFixedStep {};
+struct WaitEndOfFrame {};
+struct WaitSeconds {
+    explicit WaitSeconds(float s) : seconds(s) {}
     float seconds;
 };
-struct WaitForSecondsRealtime {
-    explicit WaitForSecondsRealtime(float s) : seconds(s) {}
+struct WaitRealSeconds {
+    explicit WaitRealSeconds(float s) : seconds(s) {}
     float seconds;
 };
 
@@ -109,12 +109,12 @@ public:
     F pred;
 };
 
-// A wait with its own rule: the routine resumes once keepWaiting() is false.
+// A wait with its own rule: the routine resumes once KeepWaiting() is false.
 // Polled once per frame in the routine phase.
-class CustomYieldInstruction {
+class CustomWait {
 public:
-    virtual ~CustomYieldInstruction() = default;
-    virtual bool keepWaiting() = 0;
+    virtual ~CustomWait() = default;
+    virtual bool KeepWaiting() = 0;
 };
 
 // Anything a routine can wait on by polling: an asynchronous operation.
@@ -189,18 +189,18 @@ struct RoutinePromise {
 
     // co_await targets ------------------------------------------------------
     PollAwaiter<void> await_transform(NextFrame);
-    PollAwaiter<void> await_transform(WaitForSeconds w);
-    PollAwaiter<void> await_transform(WaitForSecondsRealtime w);
-    PollAwaiter<void> await_transform(WaitForFixedUpdate);
-    PollAwaiter<void> await_transform(WaitForEndOfFrame);
+    PollAwaiter<void> await_transform(WaitSeconds w);
+    PollAwaiter<void> await_transform(WaitRealSeconds w);
+    PollAwaiter<void> await_transform(WaitFixedStep);
+    PollAwaiter<void> await_transform(WaitEndOfFrame);
     template <class F>
     auto await_transform(WaitUntil<F> w);
     template <class F>
     auto await_transform(WaitWhile<F> w);
-    auto await_transform(CustomYieldInstruction& w);
-    auto await_transform(CustomYieldInstruction* w);
+    auto await_transform(CustomWait& w);
+    auto await_transform(CustomWait* w);
     template <class T>
-        requires std::derived_from<T, CustomYieldInstruction>
+        requires std::derived_from<T, CustomWait>
     auto await_transform(std::shared_ptr<T> w);
     template <class T>
     auto await_transform(Task<T>& task);
@@ -262,10 +262,10 @@ struct PredicateHolder {
     bool Ready() const { return static_cast<bool>(pred()) == Until; }
 };
 
-template <class P>  // P: pointer-like to a CustomYieldInstruction
+template <class P>  // P: pointer-like to a CustomWait
 struct CustomHolder {
     P ins;
-    bool Ready() const { return ins == nullptr || !ins->keepWaiting(); }
+    bool Ready() const { return ins == nullptr || !ins->KeepWaiting(); }
 };
 
 template <class P>  // P: pointer-like to a PolledOperation
@@ -376,12 +376,12 @@ namespace detail {
 inline Routine RoutinePromise::get_return_object() noexcept { return Routine(RoutineCoro::from_promise(*this)); }
 
 inline PollAwaiter<void> RoutinePromise::await_transform(NextFrame) { return {*this, MakeWait(WaitKind::NextFrame)}; }
-inline PollAwaiter<void> RoutinePromise::await_transform(WaitForSeconds w) { return {*this, MakeWait(WaitKind::Seconds, w.seconds)}; }
-inline PollAwaiter<void> RoutinePromise::await_transform(WaitForSecondsRealtime w) {
+inline PollAwaiter<void> RoutinePromise::await_transform(WaitSeconds w) { return {*this, MakeWait(WaitKind::Seconds, w.seconds)}; }
+inline PollAwaiter<void> RoutinePromise::await_transform(WaitRealSeconds w) {
     return {*this, MakeWait(WaitKind::SecondsRealtime, w.seconds)};
 }
-inline PollAwaiter<void> RoutinePromise::await_transform(WaitForFixedUpdate) { return {*this, MakeWait(WaitKind::FixedUpdate)}; }
-inline PollAwaiter<void> RoutinePromise::await_transform(WaitForEndOfFrame) { return {*this, MakeWait(WaitKind::EndOfFrame)}; }
+inline PollAwaiter<void> RoutinePromise::await_transform(WaitFixedStep) { return {*this, MakeWait(WaitKind::FixedUpdate)}; }
+inline PollAwaiter<void> RoutinePromise::await_transform(WaitEndOfFrame) { return {*this, MakeWait(WaitKind::EndOfFrame)}; }
 
 template <class F>
 auto RoutinePromise::await_transform(WaitUntil<F> w) {
@@ -391,14 +391,14 @@ template <class F>
 auto RoutinePromise::await_transform(WaitWhile<F> w) {
     return PollAwaiter<PredicateHolder<F, false>>{*this, {std::move(w.pred)}};
 }
-inline auto RoutinePromise::await_transform(CustomYieldInstruction& w) {
-    return PollAwaiter<CustomHolder<CustomYieldInstruction*>>{*this, {&w}};
+inline auto RoutinePromise::await_transform(CustomWait& w) {
+    return PollAwaiter<CustomHolder<CustomWait*>>{*this, {&w}};
 }
-inline auto RoutinePromise::await_transform(CustomYieldInstruction* w) {
-    return PollAwaiter<CustomHolder<CustomYieldInstruction*>>{*this, {w}};
+inline auto RoutinePromise::await_transform(CustomWait* w) {
+    return PollAwaiter<CustomHolder<CustomWait*>>{*this, {w}};
 }
 template <class T>
-    requires std::derived_from<T, CustomYieldInstruction>
+    requires std::derived_from<T, CustomWait>
 auto RoutinePromise::await_transform(std::shared_ptr<T> w) {
     return PollAwaiter<CustomHolder<std::shared_ptr<T>>>{*this, {std::move(w)}};
 }

@@ -82,7 +82,7 @@ struct Builder {
             if (!ReadVec3(*it, "position", p) || !ReadVec3(*it, "rotation", r) || !ReadVec3(*it, "scale", s))
                 return Fail(path, "transform values must be [x, y, z] numbers"), nullptr;
             t->SetLocalPosition(p);
-            t->SetLocalEulerAngles(r);
+            t->SetLocalEuler(r);
             t->SetLocalScale(s);
         }
         if (rect) {

@@ -97,14 +97,14 @@ int SceneHandle::rootCount() const {
     const SceneRecord* s = World::Get().FindScene(handle);
     return s ? static_cast<int>(s->roots.size()) : 0;
 }
-void SceneHandle::GetRootGameObjects(std::vector<SceneObject*>& out) const {
+void SceneHandle::GetRootObjects(std::vector<SceneObject*>& out) const {
     if (const SceneRecord* s = World::Get().FindScene(handle))
         for (SceneObject* r : s->roots)
             if (!r->IsDestroyed()) out.push_back(r);
 }
-std::vector<SceneObject*> SceneHandle::GetRootGameObjects() const {
+std::vector<SceneObject*> SceneHandle::GetRootObjects() const {
     std::vector<SceneObject*> out;
-    GetRootGameObjects(out);
+    GetRootObjects(out);
     return out;
 }
 

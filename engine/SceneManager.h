@@ -36,8 +36,8 @@ struct SceneHandle {
     std::string path() const;
     int buildIndex() const;
     int rootCount() const;
-    void GetRootGameObjects(std::vector<SceneObject*>& out) const;
-    std::vector<SceneObject*> GetRootGameObjects() const;
+    void GetRootObjects(std::vector<SceneObject*>& out) const;
+    std::vector<SceneObject*> GetRootObjects() const;
     friend bool operator==(SceneHandle a, SceneHandle b) { return a.handle == b.handle; }
 };
 

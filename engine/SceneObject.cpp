@@ -55,14 +55,14 @@ void SceneObject::GetComponents(const Type& type, std::vector<Component*>& out) 
 Component* SceneObject::GetComponentInParent(const Type& type, bool includeInactive) const {
     for (const Transform* t = transform_; t; t = t->parent()) {
         SceneObject* o = t->GetSceneObject();
-        if (!includeInactive && !o->activeInHierarchy()) continue;
+        if (!includeInactive && !o->IsActiveInHierarchy()) continue;
         if (Component* c = o->GetComponent(type)) return c;
     }
     return nullptr;
 }
 
 Component* SceneObject::GetComponentInChildren(const Type& type, bool includeInactive) const {
-    if (!includeInactive && !activeInHierarchy()) return nullptr;
+    if (!includeInactive && !IsActiveInHierarchy()) return nullptr;
     if (Component* c = GetComponent(type)) return c;
     for (Transform* child : transform_->Children())
         if (Component* c = child->GetSceneObject()->GetComponentInChildren(type, includeInactive)) return c;
@@ -70,7 +70,7 @@ Component* SceneObject::GetComponentInChildren(const Type& type, bool includeIna
 }
 
 void SceneObject::GetComponentsInChildren(const Type& type, std::vector<Component*>& out, bool includeInactive) const {
-    if (!includeInactive && !activeInHierarchy()) return;
+    if (!includeInactive && !IsActiveInHierarchy()) return;
     GetComponents(type, out);
     for (Transform* child : transform_->Children())
         child->GetSceneObject()->GetComponentsInChildren(type, out, includeInactive);
@@ -83,7 +83,7 @@ void SceneObject::SetActive(bool active) {
     const int scene = w.SceneOf(this);
     if (scene == kAssetSceneHandle || scene == kNoSceneHandle) return;  // templates and staged objects never wake
     const Transform* p = transform_->parent();
-    const bool parentActive = p ? p->GetSceneObject()->activeInHierarchy() : true;
+    const bool parentActive = p ? p->GetSceneObject()->IsActiveInHierarchy() : true;
     w.RecomputeActive(this, parentActive);
 }
 
@@ -114,7 +114,7 @@ bool Qualifies(const Component* c, const Type& type, bool includeInactive) {
 }
 }  // namespace
 
-Component* SceneObject::FindFirstObjectOfType(const Type& type, bool includeInactive) {
+Component* SceneObject::FindFirstComponent(const Type& type, bool includeInactive) {
     Component* found = nullptr;
     World::Get().ForEachLoadedObject(
         [&](SceneObject* o) {
@@ -129,7 +129,7 @@ Component* SceneObject::FindFirstObjectOfType(const Type& type, bool includeInac
     return found;
 }
 
-void SceneObject::FindObjectsOfType(const Type& type, std::vector<Component*>& out, bool includeInactive) {
+void SceneObject::FindComponents(const Type& type, std::vector<Component*>& out, bool includeInactive) {
     World::Get().ForEachLoadedObject(
         [&](SceneObject* o) {
             for (const auto& c : o->components_)
@@ -146,7 +146,7 @@ std::string SceneObject::HierarchyPath() const {
     return path;
 }
 
-void DontDestroyOnLoad(SceneObject* obj) {
+void KeepAcrossSceneLoads(SceneObject* obj) {
     if (IsMissing(obj)) return;
     World& w = World::Get();
     if (w.SceneOf(obj) == kAssetSceneHandle) return;

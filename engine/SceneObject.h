@@ -53,8 +53,8 @@ public:
     template <class T> void GetComponentsInParent(std::vector<T*>& out, bool includeInactive = false) const;
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
-    bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const { return activeInHierarchy_; }
+    bool IsActiveSelf() const { return activeSelf_; }
+    bool IsActiveInHierarchy() const { return activeInHierarchy_; }
     // Activation runs Awake (first time) / OnEnable or OnDisable on this
     // object and its descendants in hierarchy order; deactivation stops routines.
     void SetActive(bool active);
@@ -71,10 +71,10 @@ public:
     // Global finds over loaded scenes, objects that survive scene loads included.
     // Find: the first active object with this name.
     static SceneObject* Find(std::string_view name);
-    static Component* FindFirstObjectOfType(const Type& type, bool includeInactive = false);
-    template <class T> static T* FindFirstObjectOfType(bool includeInactive = false);
-    template <class T> static std::vector<T*> FindObjectsOfType(bool includeInactive = false);
-    static void FindObjectsOfType(const Type& type, std::vector<Component*>& out, bool includeInactive = false);
+    static Component* FindFirstComponent(const Type& type, bool includeInactive = false);
+    template <class T> static T* FindFirstComponent(bool includeInactive = false);
+    template <class T> static std::vector<T*> FindComponents(bool includeInactive = false);
+    static void FindComponents(const Type& type, std::vector<Component*>& out, bool includeInactive = false);
 
     // Path from the root, "Root/Child/Grandchild" (for error messages).
     std::string HierarchyPath() const;
@@ -84,7 +84,7 @@ public:
 private:
     friend class World;
     friend class Transform;
-    friend void DontDestroyOnLoad(SceneObject*);
+    friend void KeepAcrossSceneLoads(SceneObject*);
     explicit SceneObject(std::string_view name);
     void AttachComponentOfClass(std::unique_ptr<Component> c, const class ComponentClass* cls);
 
@@ -111,7 +111,7 @@ T* Instantiate(const T* originalComponent, Transform* parent = nullptr, bool wor
 
 // Marks a top-level object (with its subtree) to survive scene loads. Called
 // on a child it marks the child's root. Re-parenting keeps the mark.
-void DontDestroyOnLoad(SceneObject* obj);
+void KeepAcrossSceneLoads(SceneObject* obj);
 
 }  // namespace Kiva
 

@@ -31,7 +31,7 @@ template <class T>
 T* SceneObject::GetComponentInParent(bool includeInactive) const {
     for (const Transform* t = transform_; t; t = t->parent()) {
         SceneObject* o = t->GetSceneObject();
-        if (!includeInactive && !o->activeInHierarchy()) continue;
+        if (!includeInactive && !o->IsActiveInHierarchy()) continue;
         if (T* c = o->GetComponent<T>()) return c;
     }
     return nullptr;
@@ -41,14 +41,14 @@ template <class T>
 void SceneObject::GetComponentsInParent(std::vector<T*>& out, bool includeInactive) const {
     for (const Transform* t = transform_; t; t = t->parent()) {
         SceneObject* o = t->GetSceneObject();
-        if (!includeInactive && !o->activeInHierarchy()) continue;
+        if (!includeInactive && !o->IsActiveInHierarchy()) continue;
         o->GetComponents<T>(out);
     }
 }
 
 template <class T>
 T* SceneObject::GetComponentInChildren(bool includeInactive) const {
-    if (!includeInactive && !activeInHierarchy()) return nullptr;
+    if (!includeInactive && !IsActiveInHierarchy()) return nullptr;
     if (T* c = GetComponent<T>()) return c;
     for (Transform* child : transform_->Children())
         if (T* c = child->GetSceneObject()->GetComponentInChildren<T>(includeInactive)) return c;
@@ -57,20 +57,20 @@ T* SceneObject::GetComponentInChildren(bool includeInactive) const {
 
 template <class T>
 void SceneObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
-    if (!includeInactive && !activeInHierarchy()) return;
+    if (!includeInactive && !IsActiveInHierarchy()) return;
     GetComponents<T>(out);
     for (Transform* child : transform_->Children()) child->GetSceneObject()->GetComponentsInChildren<T>(out, includeInactive);
 }
 
 template <class T>
-T* SceneObject::FindFirstObjectOfType(bool includeInactive) {
-    return dynamic_cast<T*>(FindFirstObjectOfType(TypeOf<T>(), includeInactive));
+T* SceneObject::FindFirstComponent(bool includeInactive) {
+    return dynamic_cast<T*>(FindFirstComponent(TypeOf<T>(), includeInactive));
 }
 
 template <class T>
-std::vector<T*> SceneObject::FindObjectsOfType(bool includeInactive) {
+std::vector<T*> SceneObject::FindComponents(bool includeInactive) {
     std::vector<Component*> found;
-    FindObjectsOfType(TypeOf<T>(), found, includeInactive);
+    FindComponents(TypeOf<T>(), found, includeInactive);
     std::vector<T*> out;
     out.reserve(found.size());
     for (Component* c : found) out.push_back(dynamic_cast<T*>(c));

@@ -67,7 +67,7 @@ Shader* Shader::Register(std::string_view name, int renderQueue) {
     return ShaderRegistry::Get().Add(name, renderQueue);
 }
 
-int Shader::PropertyToID(std::string_view propertyName) {
+int Shader::PropertyId(std::string_view propertyName) {
     PropertyIds& p = Ids();
     std::string key(propertyName);
     if (auto it = p.byName.find(key); it != p.byName.end()) return it->second;

@@ -4,7 +4,7 @@
 // a registry for the whole run; Find looks one up by name.
 //
 // Shader properties are addressed by name or by an integer id from
-// PropertyToID (the same name always gives the same id within a run).
+// PropertyId (the same name always gives the same id within a run).
 //
 // Built-in shaders (registered on first use of the registry):
 //   "Sprites/Default"  queue 3000   "UI/Default"        queue 3000
@@ -31,8 +31,8 @@ public:
     static Shader* Register(std::string_view name, int renderQueue);
 
     // The id of a shader property name; a new name gets the next id.
-    static int PropertyToID(std::string_view propertyName);
-    // The name behind an id from PropertyToID; empty for an unknown id.
+    static int PropertyId(std::string_view propertyName);
+    // The name behind an id from PropertyId; empty for an unknown id.
     static std::string IDToPropertyName(int id);
 
     int renderQueue() const { return renderQueue_; }

@@ -6,7 +6,7 @@ namespace Kiva {
 
 SpriteAtlas::~SpriteAtlas() {
     for (auto& s : sprites_)
-        if (s) Object::DestroyImmediate(s.Get());
+        if (s) Object::DestroyNow(s.Get());
 }
 
 Sprite* SpriteAtlas::GetSprite(std::string_view name) const {

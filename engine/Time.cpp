@@ -27,15 +27,15 @@ Clocks& C() {
 float Time::time() { return static_cast<float>(C().inFixed ? C().fixedTime : C().time); }
 float Time::deltaTime() { return static_cast<float>(C().inFixed ? C().fixedDelta : C().delta); }
 float Time::unscaledTime() { return static_cast<float>(C().unscaledTime); }
-float Time::unscaledDeltaTime() { return static_cast<float>(C().unscaledDelta); }
-float Time::realtimeSinceStartup() { return static_cast<float>(C().realtime); }
-double Time::realtimeSinceStartupAsDouble() { return C().realtime; }
+float Time::unscaledDelta() { return static_cast<float>(C().unscaledDelta); }
+float Time::realTime() { return static_cast<float>(C().realtime); }
+double Time::realTimeAsDouble() { return C().realtime; }
 float Time::fixedTime() { return static_cast<float>(C().fixedTime); }
-float Time::fixedDeltaTime() { return static_cast<float>(C().fixedDelta); }
-void Time::SetFixedDeltaTime(float s) { C().fixedDelta = std::max(0.0001f, s); }
-float Time::maximumDeltaTime() { return C().maxDelta; }
-float Time::timeScale() { return C().scale; }
-void Time::SetTimeScale(float s) { C().scale = std::max(0.0f, s); }
+float Time::fixedDelta() { return static_cast<float>(C().fixedDelta); }
+void Time::SetFixedDelta(float s) { C().fixedDelta = std::max(0.0001f, s); }
+float Time::maxDelta() { return C().maxDelta; }
+float Time::scale() { return C().scale; }
+void Time::SetScale(float s) { C().scale = std::max(0.0f, s); }
 int Time::frameCount() { return C().frame; }
 bool Time::InFixedTimeStep() { return C().inFixed; }
 

@@ -2,11 +2,11 @@
 // Frame clocks. The frame loop advances them once per frame; game code reads
 // them. Main thread only.
 //
-//   time                 scaled seconds since start-up; frozen while timeScale is 0
-//   deltaTime            scaled seconds of this frame (fixedDeltaTime inside FixedUpdate)
+//   time                 scaled seconds since start-up; frozen while scale is 0
+//   deltaTime            scaled seconds of this frame (fixedDelta inside FixedUpdate)
 //   unscaledTime         real seconds since start-up as the frame loop sees them
-//   unscaledDeltaTime    real seconds of this frame
-//   realtimeSinceStartup real seconds; the headless driver advances it with the injected delta
+//   unscaledDelta    real seconds of this frame
+//   realTime real seconds; the headless driver advances it with the injected delta
 //   frameCount           frames begun since start-up (first frame is 1)
 namespace Kiva {
 
@@ -15,15 +15,15 @@ public:
     static float time();
     static float deltaTime();
     static float unscaledTime();
-    static float unscaledDeltaTime();
-    static float realtimeSinceStartup();
-    static double realtimeSinceStartupAsDouble();
+    static float unscaledDelta();
+    static float realTime();
+    static double realTimeAsDouble();
     static float fixedTime();
-    static float fixedDeltaTime();
-    static void SetFixedDeltaTime(float seconds);
-    static float maximumDeltaTime();  // cap of a frame's scaled delta, 0.3333 s
-    static float timeScale();
-    static void SetTimeScale(float scale);  // negative values are clamped to 0
+    static float fixedDelta();
+    static void SetFixedDelta(float seconds);
+    static float maxDelta();  // cap of a frame's scaled delta, 0.3333 s
+    static float scale();
+    static void SetScale(float scale);  // negative values are clamped to 0
     static int frameCount();
     static bool InFixedTimeStep();
 

@@ -106,7 +106,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 
     const Vector3 wp = position();
     const Quaternion wr = rotation();
-    const Vector3 ws = lossyScale();
+    const Vector3 ws = worldScale();
 
     if (parent_) {
         auto& sib = parent_->children_;
@@ -127,7 +127,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);
-        const Vector3 ps = parent_ ? parent_->lossyScale() : Vector3(1.0f);
+        const Vector3 ps = parent_ ? parent_->worldScale() : Vector3(1.0f);
         auto safeDiv = [](float a, float b) { return b == 0.0f ? a : a / b; };
         localScale_ = Vector3(safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z));
     }
@@ -135,14 +135,14 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 
     const Ref<Transform> alive(this);  // activation hooks may destroy it
     if (w.SceneOf(obj) != kAssetSceneHandle) {
-        const bool parentActive = parent_ ? parent_->GetSceneObject()->activeInHierarchy() : true;
+        const bool parentActive = parent_ ? parent_->GetSceneObject()->IsActiveInHierarchy() : true;
         w.RecomputeActive(obj, parentActive);
     }
     if (alive != nullptr) w.NotifyParentChanged(this);
 }
 
-Vector3 Transform::localEulerAngles() const { return QuaternionToEuler(localRotation_); }
-void Transform::SetLocalEulerAngles(Vector3 d) { localRotation_ = EulerToQuaternion(d); }
+Vector3 Transform::localEuler() const { return QuaternionToEuler(localRotation_); }
+void Transform::SetLocalEuler(Vector3 d) { localRotation_ = EulerToQuaternion(d); }
 
 Matrix4x4 Transform::LocalMatrix() const {
     Matrix4x4 m = glm::translate(Matrix4x4(1.0f), localPosition_);
@@ -176,10 +176,10 @@ void Transform::SetRotation(Quaternion wr) {
     localRotation_ = parent_ ? glm::inverse(parent_->rotation()) * wr : wr;
 }
 
-Vector3 Transform::eulerAngles() const { return QuaternionToEuler(rotation()); }
-void Transform::SetEulerAngles(Vector3 d) { SetRotation(EulerToQuaternion(d)); }
+Vector3 Transform::euler() const { return QuaternionToEuler(rotation()); }
+void Transform::SetEuler(Vector3 d) { SetRotation(EulerToQuaternion(d)); }
 
-Vector3 Transform::lossyScale() const {
+Vector3 Transform::worldScale() const {
     Vector3 s = localScale_;
     for (const Transform* p = parent_; p; p = p->parent_) s *= p->localScale_;
     return s;

@@ -16,7 +16,7 @@ public:
     Transform* root() const;
     // Re-parents. With `worldPositionStays` the world placement is kept
     // (local values are recomputed); otherwise the local values are kept.
-    // Runs OnTransformParentChanged on the object's components and descendants.
+    // Runs OnParentChanged on the object's components and descendants.
     // A parent inside this transform's own subtree, and moving an object whose
     // destruction is under way (from its OnDestroy), are refused with an error.
     void SetParent(Transform* parent, bool worldPositionStays = true);
@@ -40,16 +40,16 @@ public:
     void SetLocalRotation(Quaternion q) { localRotation_ = q; }
     Vector3 localScale() const { return localScale_; }
     void SetLocalScale(Vector3 s) { localScale_ = s; }
-    Vector3 localEulerAngles() const;           // degrees
-    void SetLocalEulerAngles(Vector3 degrees);
+    Vector3 localEuler() const;           // degrees
+    void SetLocalEuler(Vector3 degrees);
 
     Vector3 position() const;
     void SetPosition(Vector3 worldPosition);
     Quaternion rotation() const;
     void SetRotation(Quaternion worldRotation);
-    Vector3 eulerAngles() const;
-    void SetEulerAngles(Vector3 degrees);
-    Vector3 lossyScale() const;
+    Vector3 euler() const;
+    void SetEuler(Vector3 degrees);
+    Vector3 worldScale() const;
 
     Matrix4x4 localToWorldMatrix() const;
     Matrix4x4 worldToLocalMatrix() const;

@@ -19,7 +19,7 @@ World& World::Get() {
 
 World::World() {
     persistent_.handle = kPersistentSceneHandle;
-    persistent_.name = "DontDestroyOnLoad";
+    persistent_.name = "Persistent";
     persistent_.isLoaded = true;
     assets_.handle = kAssetSceneHandle;
     assets_.name = "Templates";
@@ -237,7 +237,7 @@ void World::NotifyParentChanged(Transform* t) {
     std::size_t base = PushComponents(o);
     for (std::size_t i = base; i < scratch_.size() && alive != nullptr; ++i) {
         auto* c = static_cast<Component*>(scratch_[i].Get());
-        if (c && c->awoken_) CallHook(c, &Component::OnTransformParentChanged, "OnTransformParentChanged");
+        if (c && c->awoken_) CallHook(c, &Component::OnParentChanged, "OnParentChanged");
     }
     PopScratch(base);
     if (alive == nullptr) return;
@@ -473,7 +473,7 @@ void ForEachAwokenBehaviour(World& w, F&& f) {
     for (const Ref<Component>& ref : list) {
         Component* c = ref.Get();
         auto* b = dynamic_cast<Behaviour*>(c);
-        if (!b || !b->isActiveAndEnabled()) continue;
+        if (!b || !b->IsEnabledAndActive()) continue;
         try {
             f(c);
         } catch (const std::exception& e) {

@@ -81,7 +81,7 @@ void AAS::onInstantiateAsync(Kiva::AssetOperation operation) {
     if (it == s.loadingInstanceOpToHandle.end()) return;
     const int handle = it->second;
     s.loadingInstanceOpToHandle.erase(it);
-    if (GetLoaderDataBase(handle)) s.instanceToHandle[result->GetInstanceID()] = handle;
+    if (GetLoaderDataBase(handle)) s.instanceToHandle[result->InstanceId()] = handle;
 }
 
 int AAS::InstantiateSync(std::string_view path, const InstantiationParameters& initParams, Kiva::SceneObject*& instance) {
@@ -107,7 +107,7 @@ bool AAS::ReleaseInstance(Kiva::SceneObject* instance) {
     if (!instance) return false;
     // The id stays readable after destruction.
     auto& map = State().instanceToHandle;
-    auto it = map.find(instance->GetInstanceID());
+    auto it = map.find(instance->InstanceId());
     if (it == map.end()) return false;
     return ReleaseHandle(it->second);
 }

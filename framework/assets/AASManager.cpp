@@ -7,7 +7,7 @@ namespace Zu::Vantor::AASystem {
 
 void AASManager::Awake() {
     s_instance = this;
-    Kiva::DontDestroyOnLoad(GetSceneObject());
+    Kiva::KeepAcrossSceneLoads(GetSceneObject());
 }
 
 void AASManager::Update() {

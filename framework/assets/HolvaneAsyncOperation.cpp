@@ -26,11 +26,11 @@ void HolvaneAsyncOperation::Init(std::string_view path, const Kiva::Type* type, 
 }
 
 Kiva::Task<> HolvaneAsyncOperation::FakeLoad(HolvaneAsyncOperation* self, std::weak_ptr<char> alive, std::uint64_t routine, float delay) {
-    const double start = Kiva::Time::realtimeSinceStartupAsDouble();
+    const double start = Kiva::Time::realTimeAsDouble();
     auto holds = [&] { return !alive.expired() && self->m_InternalOp == routine; };
     co_await Kiva::Yield();
     while (holds()) {
-        const double elapsed = Kiva::Time::realtimeSinceStartupAsDouble() - start;
+        const double elapsed = Kiva::Time::realTimeAsDouble() - start;
         self->m_InternalProgress = delay > 0.0f ? static_cast<float>(std::min(elapsed / delay, 1.0)) : 1.0f;
         if (elapsed >= delay) break;
         co_await Kiva::Yield();

@@ -30,7 +30,7 @@ struct LoaderResult {
     static Stored FromOperation(const Kiva::AssetOperation& op, int& internalId) {
         T* p = dynamic_cast<T*>(op.Result());
         if (Kiva::IsMissing(p)) return Stored();
-        internalId = p->GetInstanceID();
+        internalId = p->InstanceId();
         return Stored(p);
     }
 };

@@ -20,13 +20,13 @@ namespace Zu::Vantor {
 class Awaiters {
 public:
     static inline const WaitForUpdate NextFrame{};
-    static inline const Kiva::WaitForFixedUpdate FixedUpdate{};
-    static inline const Kiva::WaitForEndOfFrame EndOfFrame{};
+    static inline const Kiva::WaitFixedStep FixedUpdate{};
+    static inline const Kiva::WaitEndOfFrame EndOfFrame{};
 
     // A wait of milliSeconds / 1000 seconds of scaled game time.
-    static const Kiva::WaitForSeconds& MilliSeconds(int milliSeconds);
+    static const Kiva::WaitSeconds& MilliSeconds(int milliSeconds);
     // The same on real time.
-    static const Kiva::WaitForSecondsRealtime& MilliSecondsRealtime(int milliSeconds);
+    static const Kiva::WaitRealSeconds& MilliSecondsRealtime(int milliSeconds);
 
     // A new wait that ends when `predicate` returns true.
     template <class F>
@@ -40,8 +40,8 @@ public:
     }
 
 private:
-    static std::unordered_map<int, std::unique_ptr<Kiva::WaitForSeconds>>& _milliSeconds();
-    static std::unordered_map<int, std::unique_ptr<Kiva::WaitForSecondsRealtime>>& _realMilliSeconds();
+    static std::unordered_map<int, std::unique_ptr<Kiva::WaitSeconds>>& _milliSeconds();
+    static std::unordered_map<int, std::unique_ptr<Kiva::WaitRealSeconds>>& _realMilliSeconds();
 };
 
 }  // namespace Zu::Vantor

@@ -31,7 +31,7 @@ void CameraRenderSettings::OnDestroy() {
 }
 
 void CameraRenderSettings::OnCameraPreRender(Kiva::Camera* cam) {
-    if (cam == nullptr || cam != camera() || !isActiveAndEnabled()) return;
+    if (cam == nullptr || cam != camera() || !IsEnabledAndActive()) return;
     _global_fog = Kiva::RenderSettings::fog();
     Kiva::RenderSettings::SetFog(fog);
     dirty = true;

@@ -34,7 +34,7 @@ Kiva::Transform* ChildCache::GetCacheChild(std::string_view kChild, bool needAct
 
     if (auto it = name_child->find(key); it != name_child->end()) {
         Kiva::Transform* cached = it->second.Get();
-        if (cached && IsBelowRoot(cached) && (!needActive || cached->GetSceneObject()->activeInHierarchy()))
+        if (cached && IsBelowRoot(cached) && (!needActive || cached->GetSceneObject()->IsActiveInHierarchy()))
             return cached;
         name_child->erase(it);
     }
@@ -49,7 +49,7 @@ Kiva::Transform* ChildCache::GetCacheChild(std::string_view kChild, bool needAct
         }
         children.erase(children.begin() + static_cast<std::ptrdiff_t>(i));
     }
-    if (result && needActive && !result->GetSceneObject()->activeInHierarchy()) result = nullptr;
+    if (result && needActive && !result->GetSceneObject()->IsActiveInHierarchy()) result = nullptr;
 
     std::string_view searchKey = kChild;
     const std::string& rootName = rootXF->Name();
@@ -58,7 +58,7 @@ Kiva::Transform* ChildCache::GetCacheChild(std::string_view kChild, bool needAct
 
     if (!result) {
         result = rootXF->Find(searchKey);
-        if (result && needActive && !result->GetSceneObject()->activeInHierarchy()) result = nullptr;
+        if (result && needActive && !result->GetSceneObject()->IsActiveInHierarchy()) result = nullptr;
         if (!result) result = TransformExt::FindDeepChild(rootXF, searchKey, needActive);
     }
     if (result) {

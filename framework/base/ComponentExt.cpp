@@ -60,7 +60,7 @@ void ComponentExt::SetActive(const Kiva::Component* cmp, bool active) {
 bool ComponentExt::IsActive(const Kiva::Component* cmp, bool inHierarchy) {
     if (Kiva::IsMissing(cmp)) return false;
     const Kiva::SceneObject* go = cmp->GetSceneObject();
-    return inHierarchy ? go->activeInHierarchy() : go->activeSelf();
+    return inHierarchy ? go->IsActiveInHierarchy() : go->IsActiveSelf();
 }
 
 Kiva::Transform* ComponentExt::GetXFParent(const Kiva::Component* cmp) {
@@ -82,7 +82,7 @@ Kiva::Component* ComponentExt::CloneGameObject(const Kiva::Component* cmp, Kiva:
 void ComponentExt::DontAutoDestroy(const Kiva::Component* cmp) {
     if (Kiva::IsMissing(cmp)) return;
     Kiva::Transform* top = TransformExt::GetTopAncestor(cmp->GetTransform());
-    if (top) Kiva::DontDestroyOnLoad(top->GetSceneObject());
+    if (top) Kiva::KeepAcrossSceneLoads(top->GetSceneObject());
 }
 
 }  // namespace Zu::Vantor

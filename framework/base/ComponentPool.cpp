@@ -54,7 +54,7 @@ Kiva::Component* ComponentPool::TakeOrMake(Kiva::Transform* parent, const Kiva::
     }
     if (auto* hook = dynamic_cast<IGetFromPool*>(cmp)) hook->onGetFromPool(this);
     Kiva::SceneObject* go = cmp->GetSceneObject();
-    if (!go->activeSelf()) go->SetActive(true);
+    if (!go->IsActiveSelf()) go->SetActive(true);
     return cmp;
 }
 

@@ -72,7 +72,7 @@ void DebugHelper::Emit(Kiva::LogType type, int above, const std::string& message
     if (static_cast<int>(level.load(std::memory_order_relaxed)) <= above) return;
     const int limit = LimitTreadId();
     if (limit != 0 && limit != CurrentThreadId()) return;
-    std::string text = Kiva::FormatIndexed("[{0:F2}]{1}", Kiva::Time::realtimeSinceStartup(), message);
+    std::string text = Kiva::FormatIndexed("[{0:F2}]{1}", Kiva::Time::realTime(), message);
     if (!IsClear(c)) {
         text = "<color=#" + ToHtmlRGB(c) + ">" + text + "</color>";
         c = Kiva::Color{0, 0, 0, 0};

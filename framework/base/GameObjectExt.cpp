@@ -14,7 +14,7 @@ Kiva::Component* GameObjectExt::GetOrAddComponent(Kiva::SceneObject* go, const K
 void GameObjectExt::DontAutoDestroy(Kiva::SceneObject* go) {
     if (Kiva::IsMissing(go)) return;
     Kiva::Transform* top = TransformExt::GetTopAncestor(go->GetTransform());
-    Kiva::DontDestroyOnLoad(top->GetSceneObject());
+    Kiva::KeepAcrossSceneLoads(top->GetSceneObject());
 }
 
 }  // namespace Zu::Vantor

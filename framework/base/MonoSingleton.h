@@ -36,7 +36,7 @@ public:
     static constexpr const char* kBootObjectName = "Boot";
 
     static T* Instance() {
-        if (mInstance == nullptr) mInstance = Kiva::SceneObject::FindFirstObjectOfType<T>();
+        if (mInstance == nullptr) mInstance = Kiva::SceneObject::FindFirstComponent<T>();
         if (mInstance == nullptr) {
             Kiva::SceneObject* go = Kiva::SceneObject::Create(Kiva::TypeOf<T>().name);
             // Wakes inside the call: the wake-up handler runs while `go` is top-level.
@@ -45,7 +45,7 @@ public:
             Kiva::SceneObject* boot = Kiva::SceneObject::Find(kBootObjectName);
             if (boot == nullptr) {
                 boot = Kiva::SceneObject::Create(kBootObjectName);
-                Kiva::DontDestroyOnLoad(boot);
+                Kiva::KeepAcrossSceneLoads(boot);
             }
             go->GetTransform()->SetParent(boot->GetTransform(), true);
         }
@@ -63,7 +63,7 @@ public:
     void DestroySelf() {
         Dispose();
         mInstance = nullptr;
-        Kiva::Object::DestroyImmediate(GetSceneObject());
+        Kiva::Object::DestroyNow(GetSceneObject());
     }
 
 protected:
@@ -75,7 +75,7 @@ protected:
 private:
     void Awake() final {
         if (mInstance == nullptr) mInstance = static_cast<T*>(this);
-        Kiva::DontDestroyOnLoad(GetSceneObject());
+        Kiva::KeepAcrossSceneLoads(GetSceneObject());
         Init();
     }
 

@@ -19,7 +19,7 @@ Kiva::Behaviour* BehaviourOn(const Kiva::SceneObject* go, const Kiva::Type& type
 RootObject::RootObject() { _typeToBehaviour.reserve(kTableCapacity); }
 
 RootObject* RootObject::Instance() {
-    if (_Instance == nullptr) _Instance = Kiva::SceneObject::FindFirstObjectOfType<RootObject>();
+    if (_Instance == nullptr) _Instance = Kiva::SceneObject::FindFirstComponent<RootObject>();
     if (_Instance == nullptr) {
         Kiva::SceneObject* go = Kiva::SceneObject::Create(kObjectName);
         _Instance = go->AddComponent<RootObject>();
@@ -29,7 +29,7 @@ RootObject* RootObject::Instance() {
 
 Kiva::Behaviour* RootObject::FindBehaviourInScene(const Kiva::Type& type, Kiva::SceneHandle scene) {
     if (!scene.IsValid() || !scene.isLoaded()) return nullptr;
-    const std::vector<Kiva::SceneObject*> roots = scene.GetRootGameObjects();
+    const std::vector<Kiva::SceneObject*> roots = scene.GetRootObjects();
     for (const Kiva::SceneObject* root : roots)
         if (Kiva::Behaviour* b = BehaviourOn(root, type)) return b;
     for (const Kiva::SceneObject* root : roots)

@@ -7,7 +7,7 @@ namespace Zu::Vantor {
 class ShaderUtil {
 public:
     // The property id of the main colour, "_Color".
-    static inline const int ID_Color = Kiva::Shader::PropertyToID("_Color");
+    static inline const int ID_Color = Kiva::Shader::PropertyId("_Color");
 };
 
 }  // namespace Zu::Vantor

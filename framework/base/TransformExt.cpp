@@ -20,7 +20,7 @@ void AppendParentMatches(const Kiva::Transform* xf, const Kiva::Type& type, bool
                          TransformExt::ComponentList& out) {
     for (const Kiva::Transform* t = xf->parent(); t; t = t->parent()) {
         Kiva::SceneObject* o = t->GetSceneObject();
-        if (!includeInactive && !o->activeInHierarchy()) continue;
+        if (!includeInactive && !o->IsActiveInHierarchy()) continue;
         o->GetComponents(type, out);
     }
 }
@@ -106,7 +106,7 @@ Kiva::Transform* TransformExt::FindDeepChild(const Kiva::Transform* xf, std::str
     while (!queue.empty()) {
         const Kiva::Transform* node = queue.front();
         queue.pop_front();
-        if (needActive && !node->GetSceneObject()->activeInHierarchy()) continue;
+        if (needActive && !node->GetSceneObject()->IsActiveInHierarchy()) continue;
         if (!pathMode) {
             if (node->Name() == childName) {
                 result = node;

@@ -3,7 +3,7 @@
 // routine that awaits it resumes at the next frame.
 //
 // The engine's routines do not suspend on an instruction that is already
-// satisfied when reached, so this type is not a Kiva::CustomYieldInstruction:
+// satisfied when reached, so this type is not a Kiva::CustomWait:
 // it converts to Kiva::NextFrame, which is what `co_await` picks, and so
 // always gives up the rest of the frame.
 //
@@ -14,7 +14,7 @@ namespace Zu::Vantor {
 
 class WaitForUpdate {
 public:
-    bool keepWaiting() const { return false; }
+    bool KeepWaiting() const { return false; }
     operator Kiva::NextFrame() const { return {}; }
 };
 

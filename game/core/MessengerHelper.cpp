@@ -9,6 +9,6 @@ MessengerHelper* MessengerHelper::Create() {
     return go->AddComponent<MessengerHelper>();
 }
 
-void MessengerHelper::Awake() { Kiva::DontDestroyOnLoad(GetSceneObject()); }
+void MessengerHelper::Awake() { Kiva::KeepAcrossSceneLoads(GetSceneObject()); }
 
 }  // namespace Tavo::Game

@@ -31,7 +31,7 @@ float TimerTask::ConvertUnitToSecond(float duration, ETimerUnitType unitType) {
 }
 
 float TimerTask::GetWorldTime() const {
-    return m_IgnoreTimeScale ? Kiva::Time::realtimeSinceStartup() : Kiva::Time::time();
+    return m_IgnoreTimeScale ? Kiva::Time::realTime() : Kiva::Time::time();
 }
 
 void TimerTask::Register(float duration, ETimerUnitType unitType, int loopCount, bool ignoreTimeScale, Action onRegister,

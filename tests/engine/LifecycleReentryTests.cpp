@@ -46,7 +46,7 @@ public:
     void Update() override { Hook("Update"); }
     void OnDisable() override { Hook("OnDisable"); }
     void OnDestroy() override { Hook("OnDestroy"); }
-    void OnTransformParentChanged() override { Hook("OnTransformParentChanged"); }
+    void OnParentChanged() override { Hook("OnParentChanged"); }
     void OnApplicationQuit() override { Hook("OnApplicationQuit"); }
 
 private:
@@ -102,7 +102,7 @@ protected:
     void Sweep() {
         Saboteur::Actions().clear();
         for (auto& [name, o] : Made())
-            if (o != nullptr) Object::DestroyImmediate(o.Get());
+            if (o != nullptr) Object::DestroyNow(o.Get());
         Made().clear();
         Saboteur::Actions().clear();
         J().clear();
@@ -117,12 +117,12 @@ TEST_F(ReentryTest, AwakeThatDestroysItsObjectEndsAddComponentSafely) {
     struct Case {
         const char* what;
         Saboteur::Action action;
-        bool objectSurvives;  // the call returns
+        bool objectSurvives;  // still there when AddComponent returns
         int starts;           // over the next two frames
     };
     const std::vector<Case> cases = {
-        {"destroys its object", [](Saboteur& s) { Object::DestroyImmediate(s.GetSceneObject()); }, false, 0},
-        {"destroys itself", [](Saboteur& s) { Object::DestroyImmediate(&s); }, true, 0},
+        {"destroys its object", [](Saboteur& s) { Object::DestroyNow(s.GetSceneObject()); }, false, 0},
+        {"destroys itself", [](Saboteur& s) { Object::DestroyNow(&s); }, true, 0},
         {"deactivates its object", [](Saboteur& s) { s.GetSceneObject()->SetActive(false); }, true, 0},
         // Present until the end of the first frame, so it starts once.
         {"defers its own destruction", [](Saboteur& s) { Object::Destroy(s.GetSceneObject()); }, true, 1},
@@ -137,7 +137,7 @@ TEST_F(ReentryTest, AwakeThatDestroysItsObjectEndsAddComponentSafely) {
         EXPECT_EQ(ro != nullptr, c.objectSurvives);
         Frames(2);
         EXPECT_EQ(Count(J(), "x.Start"), c.starts);
-        if (ro != nullptr) Object::DestroyImmediate(ro.Get());
+        if (ro != nullptr) Object::DestroyNow(ro.Get());
         Sweep();
     }
 }
@@ -151,16 +151,16 @@ TEST_F(ReentryTest, HookDuringActivationOfATreeLeavesAConsistentTree) {
         Journal expected;  // hooks logged by SetActive(true) on "p"
     };
     const std::vector<Case> cases = {
-        {"child destroys a later sibling", "a", "OnEnable", [](Saboteur&) { Object::DestroyImmediate(Named("b").Get()); },
+        {"child destroys a later sibling", "a", "OnEnable", [](Saboteur&) { Object::DestroyNow(Named("b").Get()); },
          {"p.OnEnable", "a.OnEnable", "b.OnDestroy", "c.OnEnable"}},
-        {"child destroys the parent", "a", "OnEnable", [](Saboteur&) { Object::DestroyImmediate(Named("p").Get()); },
+        {"child destroys the parent", "a", "OnEnable", [](Saboteur&) { Object::DestroyNow(Named("p").Get()); },
          {"p.OnEnable", "a.OnEnable", "p.OnDisable", "a.OnDisable", "p.OnDestroy", "a.OnDestroy", "b.OnDestroy", "c.OnDestroy"}},
         {"child deactivates the parent", "a", "OnEnable", [](Saboteur&) { Named("p")->SetActive(false); },
          {"p.OnEnable", "a.OnEnable", "p.OnDisable", "a.OnDisable"}},
         {"parent moves a child away", "p", "OnEnable",
          [](Saboteur&) { Named("b")->GetTransform()->SetParent(nullptr); },
-         {"p.OnEnable", "b.OnEnable", "b.OnTransformParentChanged", "a.OnEnable", "c.OnEnable"}},
-        {"parent destroys itself", "p", "OnEnable", [](Saboteur& s) { Object::DestroyImmediate(s.GetSceneObject()); },
+         {"p.OnEnable", "b.OnEnable", "b.OnParentChanged", "a.OnEnable", "c.OnEnable"}},
+        {"parent destroys itself", "p", "OnEnable", [](Saboteur& s) { Object::DestroyNow(s.GetSceneObject()); },
          {"p.OnEnable", "p.OnDisable", "p.OnDestroy", "a.OnDestroy", "b.OnDestroy", "c.OnDestroy"}},
     };
     for (const Case& c : cases) {
@@ -178,10 +178,10 @@ TEST_F(ReentryTest, HookDuringActivationOfATreeLeavesAConsistentTree) {
             Ref<SceneObject> o = Named(n);
             if (o == nullptr) continue;
             const Transform* parent = o->GetTransform()->parent();
-            const bool shouldBeActive = o->activeSelf() && (!parent || parent->GetSceneObject()->activeInHierarchy());
-            EXPECT_EQ(o->activeInHierarchy(), shouldBeActive) << n;
+            const bool shouldBeActive = o->IsActiveSelf() && (!parent || parent->GetSceneObject()->IsActiveInHierarchy());
+            EXPECT_EQ(o->IsActiveInHierarchy(), shouldBeActive) << n;
             if (auto* s = o->GetComponent<Saboteur>()) {
-                EXPECT_EQ(s->IsEnabledInHierarchy(), o->activeInHierarchy()) << n;
+                EXPECT_EQ(s->IsEnabledInHierarchy(), o->IsActiveInHierarchy()) << n;
             }
         }
         Frames(1);
@@ -192,7 +192,7 @@ TEST_F(ReentryTest, HookDuringActivationOfATreeLeavesAConsistentTree) {
 TEST_F(ReentryTest, HookDuringDeactivationOrDestructionOfATree) {
     struct Case {
         const char* what;
-        bool destroy;  // DestroyImmediate(p) rather than SetActive(false)
+        bool destroy;  // DestroyNow(p) rather than SetActive(false)
         const char* obj;
         const char* hook;
         Saboteur::Action action;
@@ -200,17 +200,17 @@ TEST_F(ReentryTest, HookDuringDeactivationOrDestructionOfATree) {
     };
     const std::vector<Case> cases = {
         {"disable: child destroys a later sibling", false, "a", "OnDisable",
-         [](Saboteur&) { Object::DestroyImmediate(Named("b").Get()); },
+         [](Saboteur&) { Object::DestroyNow(Named("b").Get()); },
          {"p.OnDisable", "a.OnDisable", "b.OnDisable", "b.OnDestroy", "c.OnDisable"}},
         {"disable: parent re-activates itself", false, "p", "OnDisable", [](Saboteur& s) { s.GetSceneObject()->SetActive(true); },
          {"p.OnDisable", "p.OnEnable"}},
-        {"destroy: root destroys itself again", true, "p", "OnDisable", [](Saboteur& s) { Object::DestroyImmediate(s.GetSceneObject()); },
+        {"destroy: root destroys itself again", true, "p", "OnDisable", [](Saboteur& s) { Object::DestroyNow(s.GetSceneObject()); },
          {"p.OnDisable", "a.OnDisable", "b.OnDisable", "c.OnDisable", "p.OnDestroy", "a.OnDestroy", "b.OnDestroy", "c.OnDestroy"}},
         {"destroy: child destroys a later sibling in OnDestroy", true, "a", "OnDestroy",
-         [](Saboteur&) { Object::DestroyImmediate(Named("b").Get()); },
+         [](Saboteur&) { Object::DestroyNow(Named("b").Get()); },
          {"p.OnDisable", "a.OnDisable", "b.OnDisable", "c.OnDisable", "p.OnDestroy", "a.OnDestroy", "b.OnDestroy", "c.OnDestroy"}},
         {"destroy: child destroys the root in OnDestroy", true, "b", "OnDestroy",
-         [](Saboteur&) { Object::DestroyImmediate(Named("p").Get()); },
+         [](Saboteur&) { Object::DestroyNow(Named("p").Get()); },
          {"p.OnDisable", "a.OnDisable", "b.OnDisable", "c.OnDisable", "p.OnDestroy", "a.OnDestroy", "b.OnDestroy", "c.OnDestroy"}},
         {"destroy: root adds components in OnDestroy", true, "p", "OnDestroy",
          [](Saboteur& s) {
@@ -220,12 +220,12 @@ TEST_F(ReentryTest, HookDuringDeactivationOrDestructionOfATree) {
          {"p.OnDisable", "a.OnDisable", "b.OnDisable", "c.OnDisable", "p.OnDestroy", "a.OnDestroy", "b.OnDestroy", "c.OnDestroy"}},
         {"destroy: child moves itself out in OnDisable and survives", true, "b", "OnDisable",
          [](Saboteur& s) { s.GetTransform()->SetParent(nullptr); },
-         {"p.OnDisable", "a.OnDisable", "b.OnDisable", "b.OnEnable", "b.OnTransformParentChanged", "c.OnDisable", "p.OnDestroy",
+         {"p.OnDisable", "a.OnDisable", "b.OnDisable", "b.OnEnable", "b.OnParentChanged", "c.OnDisable", "p.OnDestroy",
           "a.OnDestroy", "c.OnDestroy"}},
         {"destroy: root gains a new child in OnDestroy", true, "p", "OnDestroy",
          [](Saboteur& s) { Make("late")->GetTransform()->SetParent(s.GetTransform()); },
          {"p.OnDisable", "a.OnDisable", "b.OnDisable", "c.OnDisable", "p.OnDestroy", "late.Awake", "late.OnEnable", "late.OnDisable",
-          "late.OnTransformParentChanged", "a.OnDestroy", "b.OnDestroy", "c.OnDestroy", "late.OnDestroy"}},
+          "late.OnParentChanged", "a.OnDestroy", "b.OnDestroy", "c.OnDestroy", "late.OnDestroy"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -235,21 +235,21 @@ TEST_F(ReentryTest, HookDuringDeactivationOrDestructionOfATree) {
         On(c.obj, c.hook, c.action);
         Ref<SceneObject> rp = p;
         if (c.destroy)
-            Object::DestroyImmediate(p);
+            Object::DestroyNow(p);
         else
             p->SetActive(false);
         EXPECT_EQ(J(), c.expected);
         EXPECT_EQ(rp == nullptr, c.destroy);
         if (c.destroy) {
             for (const char* n : {"p", "a", "c", "late"}) EXPECT_TRUE(Named(n) == nullptr) << n;
-            EXPECT_EQ(SceneObject::FindObjectsOfType<Saboteur>(true).size(), Named("b") != nullptr ? 1u : 0u);
+            EXPECT_EQ(SceneObject::FindComponents<Saboteur>(true).size(), Named("b") != nullptr ? 1u : 0u);
         }
         for (const char* n : {"p", "a", "b", "c"}) {
             Ref<SceneObject> o = Named(n);
             if (o == nullptr) continue;
             const Transform* parent = o->GetTransform()->parent();
-            EXPECT_EQ(o->activeInHierarchy(), o->activeSelf() && (!parent || parent->GetSceneObject()->activeInHierarchy())) << n;
-            EXPECT_EQ(o->GetComponent<Saboteur>()->IsEnabledInHierarchy(), o->activeInHierarchy()) << n;
+            EXPECT_EQ(o->IsActiveInHierarchy(), o->IsActiveSelf() && (!parent || parent->GetSceneObject()->IsActiveInHierarchy())) << n;
+            EXPECT_EQ(o->GetComponent<Saboteur>()->IsEnabledInHierarchy(), o->IsActiveInHierarchy()) << n;
         }
         Frames(1);
         Sweep();
@@ -268,8 +268,8 @@ TEST_F(ReentryTest, FramePhaseHooksThatDestroyOthersImmediately) {
         Make("c");
         J().clear();
         On("a", c.hook, [](Saboteur&) {
-            Object::DestroyImmediate(Named("b").Get());
-            Object::DestroyImmediate(Named("a").Get());
+            Object::DestroyNow(Named("b").Get());
+            Object::DestroyNow(Named("a").Get());
         });
         if (std::string(c.hook) == "OnApplicationQuit") {
             Frames(1);
@@ -286,11 +286,21 @@ TEST_F(ReentryTest, FramePhaseHooksThatDestroyOthersImmediately) {
     }
 }
 
+TEST_F(ReentryTest, MovingAnObjectOutOfATreeBeingDestroyedIsRefused) {
+    LogCapture log;
+    Family();
+    On("p", "OnDestroy", [](Saboteur&) { Named("a")->GetTransform()->SetParent(nullptr); });
+    Object::DestroyNow(Named("p").Get());
+    EXPECT_TRUE(log.Contains(LogType::Error, "'a' is being destroyed and cannot be moved"));
+    EXPECT_TRUE(Named("a") == nullptr) << "it goes with its parent";
+    EXPECT_EQ(SceneManager::GetActiveScene().rootCount(), 0);
+}
+
 TEST_F(ReentryTest, ParentChangedHookThatDestroysItsObject) {
     SceneObject* p = Make("p");
     SceneObject* x = Make("x");
     Ref<SceneObject> rx = x;
-    On("x", "OnTransformParentChanged", [](Saboteur& s) { Object::DestroyImmediate(s.GetSceneObject()); });
+    On("x", "OnParentChanged", [](Saboteur& s) { Object::DestroyNow(s.GetSceneObject()); });
     x->GetTransform()->SetParent(p->GetTransform());
     EXPECT_TRUE(rx == nullptr);
     EXPECT_EQ(p->GetTransform()->childCount(), 0);
@@ -313,8 +323,8 @@ TEST_F(ReentryTest, AwakeDuringASceneLoadThatDestroysAnotherRoot) {
         {"name": "c", "components": [{"type": "Saboteur"}]}]})";
     ComponentRegistry::Register<Saboteur>("Saboteur");
     On("a", "Awake", [](Saboteur&) {
-        for (SceneObject* r : SceneManager::GetSceneByName("Fixture").GetRootGameObjects())
-            if (r->Name() == "b") Object::DestroyImmediate(r);
+        for (SceneObject* r : SceneManager::GetSceneByName("Fixture").GetRootObjects())
+            if (r->Name() == "b") Object::DestroyNow(r);
     });
     SceneHandle s = SceneManager::CreateScene("Fixture");
     ASSERT_TRUE(SceneFile::LoadTextInto(scene, "fixture.scene", s.handle));

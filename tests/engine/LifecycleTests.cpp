@@ -89,8 +89,8 @@ TEST_F(LifecycleTest, DeactivatingParentDisablesActiveDescendantsInHierarchyOrde
     J().clear();
     p->SetActive(false);
     EXPECT_EQ(J(), (Journal{"p.OnDisable", "c1.OnDisable", "g.OnDisable"}));
-    EXPECT_FALSE(g->activeInHierarchy());
-    EXPECT_TRUE(g->activeSelf());
+    EXPECT_FALSE(g->IsActiveInHierarchy());
+    EXPECT_TRUE(g->IsActiveSelf());
     J().clear();
     Frames(1);
     EXPECT_TRUE(J().empty()) << "inactive objects get no updates";
@@ -131,7 +131,7 @@ TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrame) {
     a->AddComponent<HookRecorder>();
     child->AddComponent<HookRecorder>();
     Ref<SceneObject> ra = a, rc = child;
-    const int id = a->GetInstanceID();
+    const int id = a->InstanceId();
     Frames(1);
     J().clear();
 
@@ -154,7 +154,7 @@ TEST_F(LifecycleTest, DestroyImmediateRunsHooksInsideTheCall) {
     auto* r = a->AddComponent<HookRecorder>();
     Ref<HookRecorder> ref = r;
     J().clear();
-    Object::DestroyImmediate(r);
+    Object::DestroyNow(r);
     EXPECT_EQ(J(), (Journal{"a.OnDisable", "a.OnDestroy"}));
     EXPECT_TRUE(ref == nullptr);
     EXPECT_EQ(a->GetComponent<HookRecorder>(), nullptr);

@@ -94,21 +94,21 @@ TEST_F(RenderModelTest, CameraConversionsMatchKnownPointsAndRoundTrip) {
         Camera* cam = MakeCamera(c.what);
         cam->SetOrthographic(c.ortho);
         if (c.ortho)
-            cam->SetOrthographicSize(c.sizeOrFov);
+            cam->SetOrthoSize(c.sizeOrFov);
         else
             cam->SetFieldOfView(c.sizeOrFov);
         cam->GetTransform()->SetPosition(c.position);
-        cam->GetTransform()->SetEulerAngles(c.euler);
+        cam->GetTransform()->SetEuler(c.euler);
         cam->SetRect(c.rect);
-        if (c.targetW > 0) cam->SetTargetTexture(RenderTexture::Create(c.targetW, c.targetH));
+        if (c.targetW > 0) cam->SetRenderTarget(RenderTexture::Create(c.targetW, c.targetH));
 
-        const Vector3 screen = cam->WorldToScreenPoint(c.world);
+        const Vector3 screen = cam->WorldToScreen(c.world);
         ExpectNear(screen, c.screen, 0.05f, std::string(c.what) + ": world to screen");
-        ExpectNear(cam->ScreenToWorldPoint(screen), c.world, 1e-3f, std::string(c.what) + ": screen to world");
-        const Vector3 vp = cam->WorldToViewportPoint(c.world);
-        ExpectNear(cam->ViewportToScreenPoint(vp), screen, 0.05f, std::string(c.what) + ": viewport to screen");
-        ExpectNear(cam->ViewportToWorldPoint(vp), c.world, 1e-3f, std::string(c.what) + ": viewport to world");
-        ExpectNear(cam->ScreenToViewportPoint(screen), vp, 1e-4f, std::string(c.what) + ": screen to viewport");
+        ExpectNear(cam->ScreenToWorld(screen), c.world, 1e-3f, std::string(c.what) + ": screen to world");
+        const Vector3 vp = cam->WorldToViewport(c.world);
+        ExpectNear(cam->ViewportToScreen(vp), screen, 0.05f, std::string(c.what) + ": viewport to screen");
+        ExpectNear(cam->ViewportToWorld(vp), c.world, 1e-3f, std::string(c.what) + ": viewport to world");
+        ExpectNear(cam->ScreenToViewport(screen), vp, 1e-4f, std::string(c.what) + ": screen to viewport");
     }
 }
 
@@ -118,20 +118,20 @@ TEST_F(RenderModelTest, CameraAspectFollowsScreenOrTargetTexture) {
     Screen::SetSize(800, 600);
     EXPECT_FLOAT_EQ(cam->aspect(), 800.0f / 600.0f);
     EXPECT_EQ(cam->pixelWidth(), 800);
-    cam->SetTargetTexture(RenderTexture::Create(256, 512));
+    cam->SetRenderTarget(RenderTexture::Create(256, 512));
     EXPECT_FLOAT_EQ(cam->aspect(), 0.5f);
     EXPECT_EQ(cam->pixelHeight(), 512);
-    cam->SetTargetTexture(nullptr);
+    cam->SetRenderTarget(nullptr);
     EXPECT_EQ(cam->pixelHeight(), 600);
 }
 
 TEST_F(RenderModelTest, CameraRefusesBadSettingsAndKeepsThem) {
     LogCapture log;
     Camera* cam = MakeCamera("cam");
-    cam->SetOrthographicSize(0.0f);
+    cam->SetOrthoSize(0.0f);
     cam->SetFieldOfView(180.0f);
     cam->SetRect(Rect{0, 0, 0, 1});
-    EXPECT_FLOAT_EQ(cam->orthographicSize(), Camera::kDefaultOrthographicSize);
+    EXPECT_FLOAT_EQ(cam->orthoSize(), Camera::kDefaultOrthographicSize);
     EXPECT_FLOAT_EQ(cam->fieldOfView(), Camera::kDefaultFieldOfView);
     EXPECT_EQ(cam->rect(), (Rect{0, 0, 1, 1}));
     EXPECT_EQ(log.Count(LogType::Error), 3u) << log.Dump();
@@ -142,10 +142,10 @@ TEST_F(RenderModelTest, ProjectionMatricesAgreeWithViewportConversion) {
         Camera* cam = MakeCamera(ortho ? "ortho" : "persp");
         cam->SetOrthographic(ortho);
         cam->GetTransform()->SetPosition({1, 2, -10});
-        cam->GetTransform()->SetEulerAngles({10, 20, 30});
+        cam->GetTransform()->SetEuler({10, 20, 30});
         const Vector3 world{2.5f, 1.0f, 3.0f};
         const Vector4 clip = cam->projectionMatrix() * cam->worldToCameraMatrix() * Vector4(world, 1.0f);
-        const Vector3 vp = cam->WorldToViewportPoint(world);
+        const Vector3 vp = cam->WorldToViewport(world);
         EXPECT_NEAR(clip.x / clip.w * 0.5f + 0.5f, vp.x, 1e-4f) << ortho;
         EXPECT_NEAR(clip.y / clip.w * 0.5f + 0.5f, vp.y, 1e-4f) << ortho;
     }
@@ -167,7 +167,7 @@ TEST_F(RenderModelTest, MainCameraIsTheFirstEnabledCameraTaggedMainCamera) {
     b->GetSceneObject()->SetActive(false);
     EXPECT_EQ(Camera::main(), a);
     EXPECT_EQ(Camera::allCamerasCount(), 2);
-    Object::DestroyImmediate(a->GetSceneObject());
+    Object::DestroyNow(a->GetSceneObject());
     EXPECT_EQ(Camera::main(), nullptr);
     EXPECT_EQ(Camera::allCameras(), std::vector<Camera*>{untagged});
 }
@@ -273,7 +273,7 @@ TEST_F(RenderModelTest, MaterialCopiesAreIndependentOfTheirSource) {
     Material* clone = src->Clone();
     ASSERT_NE(clone, nullptr);
     EXPECT_EQ(clone->Name(), "Hero(Clone)");
-    EXPECT_NE(clone->GetInstanceID(), src->GetInstanceID());
+    EXPECT_NE(clone->InstanceId(), src->InstanceId());
     for (Material* m : {&stackCopy, clone}) {
         EXPECT_EQ(m->shaderName(), "Unlit/Texture");
         EXPECT_EQ(m->renderQueue(), 2450);
@@ -321,8 +321,8 @@ TEST_F(RenderModelTest, MaterialRenderQueueFallsBackToShaderThenDefault) {
 
 TEST_F(RenderModelTest, MaterialPropertiesByNameAndIdAreTheSame) {
     Material m;
-    const int id = Shader::PropertyToID("_Glow");
-    EXPECT_EQ(Shader::PropertyToID("_Glow"), id);
+    const int id = Shader::PropertyId("_Glow");
+    EXPECT_EQ(Shader::PropertyId("_Glow"), id);
     EXPECT_EQ(Shader::IDToPropertyName(id), "_Glow");
     EXPECT_FALSE(m.HasProperty(id));
     EXPECT_FLOAT_EQ(m.GetFloat(id), 0.0f);
@@ -389,7 +389,7 @@ TEST_F(RenderModelTest, SceneFileSetsRenderFieldsAndInstantiateCopiesThem) {
     const auto path = dir / "R.scene";
     std::ofstream(path) << R"({"objects": [
         {"name": "cam", "tag": "MainCamera", "transform": {"position": [0, 0, -10]},
-         "components": [{"type": "Camera", "fields": {"orthographicSize": 3, "depth": 4, "backgroundColor": [0, 0, 0, 1]}}]},
+         "components": [{"type": "Camera", "fields": {"orthoSize": 3, "depth": 4, "backgroundColor": [0, 0, 0, 1]}}]},
         {"name": "hero", "components": [{"type": "SpriteRenderer",
          "fields": {"sortingLayerName": "Units", "sortingOrder": 7, "flipX": true, "drawMode": 1, "size": [2, 3],
                     "color": [1, 0.5, 0.5, 1]}}]},
@@ -400,7 +400,7 @@ TEST_F(RenderModelTest, SceneFileSetsRenderFieldsAndInstantiateCopiesThem) {
 
     Camera* cam = Camera::main();
     ASSERT_NE(cam, nullptr);
-    EXPECT_FLOAT_EQ(cam->orthographicSize(), 3.0f);
+    EXPECT_FLOAT_EQ(cam->orthoSize(), 3.0f);
     EXPECT_FLOAT_EQ(cam->depth(), 4.0f);
     auto* hero = SceneObject::Find("hero")->GetComponent<SpriteRenderer>();
     EXPECT_EQ(hero->sortingLayerName(), "Units");
@@ -461,22 +461,22 @@ TEST_F(RenderModelTest, SpriteRendererBoundsFollowPivotScaleFlipAndDrawMode) {
 
 TEST_F(RenderModelTest, TemporaryRenderTexturesAreReusedBySizeAfterRelease) {
     const int free0 = RenderTexture::TemporaryFreeCount();
-    RenderTexture* a = RenderTexture::GetTemporary(64, 32);
-    RenderTexture* b = RenderTexture::GetTemporary(64, 32);
+    RenderTexture* a = RenderTexture::AcquireTemporary(64, 32);
+    RenderTexture* b = RenderTexture::AcquireTemporary(64, 32);
     ASSERT_NE(a, nullptr);
     EXPECT_NE(a, b) << "a texture in use is not handed out twice";
     EXPECT_EQ(a->width(), 64);
     EXPECT_TRUE(a->isTemporary());
     RenderTexture::ReleaseTemporary(a);
-    EXPECT_EQ(RenderTexture::GetTemporary(64, 32), a);
-    EXPECT_NE(RenderTexture::GetTemporary(32, 64), a);
+    EXPECT_EQ(RenderTexture::AcquireTemporary(64, 32), a);
+    EXPECT_NE(RenderTexture::AcquireTemporary(32, 64), a);
 
     LogCapture log;
     RenderTexture::ReleaseTemporary(b);
     RenderTexture::ReleaseTemporary(b);  // twice
     RenderTexture::ReleaseTemporary(RenderTexture::Create(8, 8));
     RenderTexture::ReleaseTemporary(nullptr);
-    EXPECT_EQ(RenderTexture::GetTemporary(0, 8), nullptr);
+    EXPECT_EQ(RenderTexture::AcquireTemporary(0, 8), nullptr);
     EXPECT_EQ(log.Count(LogType::Error), 3u) << log.Dump();
     EXPECT_GE(RenderTexture::TemporaryFreeCount(), free0 + 1);
 }

@@ -69,13 +69,13 @@ class RoutineTest : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        previousFixed_ = Time::fixedDeltaTime();
-        Time::SetFixedDeltaTime(static_cast<float>(kDelta));
+        previousFixed_ = Time::fixedDelta();
+        Time::SetFixedDelta(static_cast<float>(kDelta));
         J().clear();
     }
     void TearDown() override {
         EngineFixture::TearDown();
-        Time::SetFixedDeltaTime(previousFixed_);
+        Time::SetFixedDelta(previousFixed_);
     }
     void Run(int n) { Frames(n, kDelta); }
     template <class T>
@@ -101,10 +101,10 @@ Routine Forever(std::string tag) {
     }
 }
 
-class UntilFrame : public CustomYieldInstruction {
+class UntilFrame : public CustomWait {
 public:
     explicit UntilFrame(int f) : frame(f) {}
-    bool keepWaiting() override { return Time::frameCount() < frame; }
+    bool KeepWaiting() override { return Time::frameCount() < frame; }
     int frame;
 };
 
@@ -146,15 +146,15 @@ TEST_F(RoutineTest, EachWaitResumesInItsPhaseAndNeverInThePhaseItWasSetIn) {
     };
     const std::vector<Case> cases = {
         {"next frame", [] { return NoteAround(NextFrame()); }, "F1 U1 a1 L1 F2 U2 b2 L2 F3 U3 L3"},
-        {"end of frame", [] { return NoteAround(WaitForEndOfFrame()); }, "F1 U1 a1 L1 b1 F2 U2 L2 F3 U3 L3"},
-        {"fixed step", [] { return NoteAround(WaitForFixedUpdate()); }, "F1 U1 a1 L1 F2 b2 U2 L2 F3 U3 L3"},
-        {"scaled seconds", [] { return NoteAround(WaitForSeconds(0.5f)); }, "F1 U1 a1 L1 F2 U2 L2 F3 U3 b3 L3"},
-        {"zero seconds", [] { return NoteAround(WaitForSeconds(0.0f)); }, "F1 U1 a1 L1 F2 U2 b2 L2 F3 U3 L3"},
-        {"real seconds", [] { return NoteAround(WaitForSecondsRealtime(0.25f)); }, "F1 U1 a1 L1 F2 U2 b2 L2 F3 U3 L3"},
+        {"end of frame", [] { return NoteAround(WaitEndOfFrame()); }, "F1 U1 a1 L1 b1 F2 U2 L2 F3 U3 L3"},
+        {"fixed step", [] { return NoteAround(WaitFixedStep()); }, "F1 U1 a1 L1 F2 b2 U2 L2 F3 U3 L3"},
+        {"scaled seconds", [] { return NoteAround(WaitSeconds(0.5f)); }, "F1 U1 a1 L1 F2 U2 L2 F3 U3 b3 L3"},
+        {"zero seconds", [] { return NoteAround(WaitSeconds(0.0f)); }, "F1 U1 a1 L1 F2 U2 b2 L2 F3 U3 L3"},
+        {"real seconds", [] { return NoteAround(WaitRealSeconds(0.25f)); }, "F1 U1 a1 L1 F2 U2 b2 L2 F3 U3 L3"},
         {"until, already true", [] { return NoteAround(WaitUntil([] { return true; })); }, "F1 U1 a1 b1 L1 F2 U2 L2 F3 U3 L3"},
         {"until", [] { return NoteAround(WaitUntil([] { return Time::frameCount() >= 3; })); }, "F1 U1 a1 L1 F2 U2 L2 F3 U3 b3 L3"},
         {"while", [] { return NoteAround(WaitWhile([] { return Time::frameCount() < 2; })); }, "F1 U1 a1 L1 F2 U2 b2 L2 F3 U3 L3"},
-        {"custom by pointer", [&] { return NoteAround(static_cast<CustomYieldInstruction*>(&untilThree)); }, "F1 U1 a1 L1 F2 U2 L2 F3 U3 b3 L3"},
+        {"custom by pointer", [&] { return NoteAround(static_cast<CustomWait*>(&untilThree)); }, "F1 U1 a1 L1 F2 U2 L2 F3 U3 b3 L3"},
         {"custom by shared_ptr", [] { return NoteAround(std::make_shared<UntilFrame>(2)); }, "F1 U1 a1 L1 F2 U2 b2 L2 F3 U3 L3"},
         {"async operation", [&] { return NoteAround(op.get()); }, "F1 U1 a1 L1 F2 U2 b2 L2 F3 U3 L3"},
         {"async operation by shared_ptr", [&] { return NoteAround(op); }, "F1 U1 a1 L1 F2 U2 b2 L2 F3 U3 L3"},
@@ -175,14 +175,14 @@ TEST_F(RoutineTest, EachWaitResumesInItsPhaseAndNeverInThePhaseItWasSetIn) {
 
 TEST_F(RoutineTest, ScaledWaitIsFrozenAtTimeScaleZeroWhileRealTimeWaitRunsOn) {
     Host* h = Make<Host>("host");
-    RoutineHandle scaled = h->StartRoutine(NoteAround(WaitForSeconds(0.5f)));
-    RoutineHandle real = h->StartRoutine(NoteAround(WaitForSecondsRealtime(0.5f)));
-    Time::SetTimeScale(0.0f);
+    RoutineHandle scaled = h->StartRoutine(NoteAround(WaitSeconds(0.5f)));
+    RoutineHandle real = h->StartRoutine(NoteAround(WaitRealSeconds(0.5f)));
+    Time::SetScale(0.0f);
     Run(4);
     EXPECT_TRUE(RoutineScheduler::IsRunning(scaled));
     EXPECT_FALSE(RoutineScheduler::IsRunning(real));
     EXPECT_EQ(Joined(), "a0 a0 b2");
-    Time::SetTimeScale(1.0f);
+    Time::SetScale(1.0f);
     Run(1);
     EXPECT_TRUE(RoutineScheduler::IsRunning(scaled));
     Run(1);

@@ -57,7 +57,7 @@ TEST_F(SceneTest, SingleLoadKeepsSurvivorsAndReportsOldSceneAfterNewIsActive) {
     SceneObject* keeper = SceneObject::Find("keeper");
     SceneObject* child = SceneObject::Create("child");
     child->GetTransform()->SetParent(keeper->GetTransform());
-    DontDestroyOnLoad(keeper);
+    KeepAcrossSceneLoads(keeper);
 
     std::vector<std::string> events;
     Action<SceneHandle> onUnloaded(this, [&](SceneHandle s) {
@@ -143,12 +143,12 @@ TEST_F(SceneTest, BadFilesNameTheFileAndTheObjectPath) {
 TEST_F(SceneTest, GlobalFindsCoverLoadedAndSurvivingObjects) {
     SceneObject* a = SceneObject::Create("a");
     a->AddComponent<Link>();
-    DontDestroyOnLoad(a);
+    KeepAcrossSceneLoads(a);
     SceneObject* hidden = SceneObject::Create("hidden");
     hidden->AddComponent<Link>();
     hidden->SetActive(false);
-    EXPECT_EQ(SceneObject::FindFirstObjectOfType<Link>(), a->GetComponent<Link>());
-    EXPECT_EQ(SceneObject::FindObjectsOfType<Link>().size(), 1u);
-    EXPECT_EQ(SceneObject::FindObjectsOfType<Link>(true).size(), 2u);
+    EXPECT_EQ(SceneObject::FindFirstComponent<Link>(), a->GetComponent<Link>());
+    EXPECT_EQ(SceneObject::FindComponents<Link>().size(), 1u);
+    EXPECT_EQ(SceneObject::FindComponents<Link>(true).size(), 2u);
     EXPECT_EQ(SceneObject::Find("hidden"), nullptr) << "Find sees active objects only";
 }

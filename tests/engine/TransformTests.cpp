@@ -35,7 +35,7 @@ TEST_F(TransformTest, SetParentKeepsOrKeepsNotTheWorldPlacement) {
     Transform* p = SceneObject::Create("p")->GetTransform();
     p->SetPosition({10, 0, 0});
     p->SetLocalScale({2, 2, 2});
-    p->SetLocalEulerAngles({0, 0, 90});
+    p->SetLocalEuler({0, 0, 90});
 
     Transform* a = SceneObject::Create("a")->GetTransform();
     a->SetPosition({10, 4, 0});
@@ -119,7 +119,7 @@ TEST_F(TransformTest, LayoutRectangleFollowsAnchorsAndPivot) {
         rt->SetOffsetMin(omin);
         rt->SetOffsetMax(omax);
         EXPECT_EQ(rt->rect(), c.expectRect) << "offsets round-trip";
-        Object::DestroyImmediate(po);  // takes the child with it
+        Object::DestroyNow(po);  // takes the child with it
     }
 }
 
@@ -141,7 +141,7 @@ TEST_F(TransformTest, ComponentLookUpByConcreteBaseAndInterfaceType) {
     EXPECT_EQ(leaf->GetComponentInParent<Transform>(true), leaf->GetTransform());
     Ref<IDamageable> asInterface = leaf->GetComponent<IDamageable>();
     EXPECT_TRUE(asInterface != nullptr);
-    Object::DestroyImmediate(leaf);
+    Object::DestroyNow(leaf);
     EXPECT_TRUE(asInterface == nullptr);
 }
 

@@ -156,7 +156,7 @@ TEST_F(AASInstances, ManagerIsMadeAgainWhenDestroyed) {
     AASManager* first = AAS::manager();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->GetSceneObject()->Name(), "AASManager");
-    Kiva::Object::DestroyImmediate(first->GetSceneObject());
+    Kiva::Object::DestroyNow(first->GetSceneObject());
     AASManager* second = AAS::manager();
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(CountAASManagers(), 1u);

@@ -30,7 +30,7 @@ protected:
 
     static std::filesystem::path FixtureRoot() { return std::filesystem::path(TAVO_SOURCE_DIR) / "tests/framework/assets/fixtures"; }
 
-    static std::size_t CountAASManagers() { return Kiva::SceneObject::FindObjectsOfType<Zu::Vantor::AASystem::AASManager>(true).size(); }
+    static std::size_t CountAASManagers() { return Kiva::SceneObject::FindComponents<Zu::Vantor::AASystem::AASManager>(true).size(); }
 };
 
 }  // namespace Tavo::Testing

@@ -17,14 +17,14 @@ class Host : public Kiva::ScriptBehaviour {};
 using AwaitersRun = Tavo::Testing::EngineFixture;
 
 TEST(Awaiters, MilliSecondsAreCachedPerCount) {
-    const Kiva::WaitForSeconds& a = Awaiters::MilliSeconds(500);
+    const Kiva::WaitSeconds& a = Awaiters::MilliSeconds(500);
     EXPECT_EQ(&a, &Awaiters::MilliSeconds(500));
     EXPECT_FLOAT_EQ(a.seconds, 0.5f);
     EXPECT_NE(&a, &Awaiters::MilliSeconds(250));
-    const Kiva::WaitForSecondsRealtime& r = Awaiters::MilliSecondsRealtime(500);
+    const Kiva::WaitRealSeconds& r = Awaiters::MilliSecondsRealtime(500);
     EXPECT_EQ(&r, &Awaiters::MilliSecondsRealtime(500));
     EXPECT_FLOAT_EQ(r.seconds, 0.5f);
-    EXPECT_FALSE(Awaiters::NextFrame.keepWaiting());
+    EXPECT_FALSE(Awaiters::NextFrame.KeepWaiting());
 }
 
 TEST_F(AwaitersRun, NextFrameYieldsOneFrame) {

@@ -44,7 +44,7 @@ TEST_F(CollectionExtEngine, RemoveAllNullsDropsMissingAndDestroyedKeepingOrder) 
     Kiva::SceneObject* b = Kiva::SceneObject::Create("b");
     Kiva::SceneObject* c = Kiva::SceneObject::Create("c");
     std::vector<Kiva::Ref<Kiva::SceneObject>> refs{a, nullptr, b, c};
-    Kiva::Object::DestroyImmediate(b);
+    Kiva::Object::DestroyNow(b);
     CollectionExt::RemoveAllNulls(refs);
     ASSERT_EQ(refs.size(), 2u);
     EXPECT_EQ(refs[0].Get(), a);

@@ -50,7 +50,7 @@ protected:
         ImmediateGui::Reset();
         EngineFixture::TearDown();
     }
-    static std::string Stamp() { return FormatIndexed("[{0:F2}]", Time::realtimeSinceStartup()); }
+    static std::string Stamp() { return FormatIndexed("[{0:F2}]", Time::realTime()); }
     static std::string OnlyLine(const LogCapture& log) {
         const auto lines = log.Lines();
         return lines.size() == 1 ? lines[0].message : "(" + std::to_string(lines.size()) + " lines)\n" + log.Dump();

@@ -39,7 +39,7 @@ protected:
         EngineFixture::SetUp();
         SortingLayer::Configure({"Default", "Units", "Effects"});
         for (const char* n : {"a", "gone", "c"}) list_.emplace_back(SceneObject::Create(n)->AddComponent<SpriteRenderer>());
-        Object::DestroyImmediate(list_[1]->GetSceneObject());
+        Object::DestroyNow(list_[1]->GetSceneObject());
     }
     void TearDown() override {
         list_.clear();
@@ -166,7 +166,7 @@ TEST_F(RenderUtilTest, CloneDataDestroyClearsTheReferenceEvenWhenTheCopyIsGone) 
     EXPECT_NE(Ref<Material>(source), nullptr) << "the source is not touched";
 
     auto gone = RendererMaterialCloneData::Create(source);
-    Object::DestroyImmediate(gone->instance.Get());
+    Object::DestroyNow(gone->instance.Get());
     RendererMaterialCloneData::Destroy(gone);
     EXPECT_EQ(gone, nullptr);
     RendererMaterialCloneData::Destroy(gone);  // a cleared reference stays cleared

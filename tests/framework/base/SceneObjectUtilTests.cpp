@@ -46,7 +46,7 @@ namespace {
 using scene_util_tests::Marker;
 using scene_util_tests::OtherMarker;
 
-constexpr const char* kPersistentSceneName = "DontDestroyOnLoad";
+constexpr const char* kPersistentSceneName = "Persistent";
 
 // Builds a tree from slash paths ("root/A/B"): missing parents are created in
 // order, so sibling order is the order of first mention.

@@ -168,7 +168,7 @@ TEST_F(ScenePools, LoweringTheLimitKeepsTheOldestEntries) {
 TEST_F(ScenePools, InstancesComeBackNewestFirstAndDestroyedOnesAreSkipped) {
     auto items = Take(3);
     Give(items);
-    Kiva::Object::DestroyImmediate(items[2].Get());
+    Kiva::Object::DestroyNow(items[2].Get());
     EXPECT_EQ(pool_->GetInstance(nullptr), items[1].Get());
     EXPECT_EQ(pool_->countInactive(), 1);
     EXPECT_EQ(pool_->GetInstance(nullptr), items[0].Get());
@@ -177,17 +177,17 @@ TEST_F(ScenePools, InstancesComeBackNewestFirstAndDestroyedOnesAreSkipped) {
 TEST_F(ScenePools, InstancesAreActiveAtTopLevelOrUnderTheParent) {
     SceneObject* top = pool_->GetInstance(nullptr);
     ASSERT_NE(top, nullptr);
-    EXPECT_TRUE(top->activeSelf());
+    EXPECT_TRUE(top->IsActiveSelf());
     EXPECT_EQ(top->GetTransform()->parent(), nullptr);
     pool_->ReleaseObject(top);
-    EXPECT_FALSE(top->activeSelf());
+    EXPECT_FALSE(top->IsActiveSelf());
     EXPECT_EQ(top->GetTransform()->parent(), pool_->GetTransform());
 
     SceneObject* parent = SceneObject::Create("Parent");
     SceneObject* child = pool_->GetInstance(parent->GetTransform());
     EXPECT_EQ(child, top);
     EXPECT_EQ(child->GetTransform()->parent(), parent->GetTransform());
-    EXPECT_TRUE(child->activeSelf());
+    EXPECT_TRUE(child->IsActiveSelf());
     EXPECT_EQ(pool_->GetObject<SceneObject>()->GetTransform()->parent(), nullptr);
 }
 
@@ -196,12 +196,12 @@ TEST_F(ScenePools, PoolWithoutAssetAdoptsTheFirstReleasedObject) {
     SceneObject* loose = SceneObject::Create("Loose");
     empty->ReleaseObject(loose);
     EXPECT_EQ(empty->presetAsset(), loose);
-    EXPECT_FALSE(loose->activeSelf());
+    EXPECT_FALSE(loose->IsActiveSelf());
     EXPECT_EQ(loose->GetTransform()->parent(), empty->GetTransform());
     SceneObject* clone = empty->GetInstance(nullptr);
     ASSERT_NE(clone, nullptr);
     EXPECT_NE(clone, loose);
-    EXPECT_TRUE(clone->activeSelf());
+    EXPECT_TRUE(clone->IsActiveSelf());
 }
 
 TEST_F(ScenePools, PresetIsSetOnce) {
@@ -283,7 +283,7 @@ TEST_F(ScenePools, ComponentAssetPoolHandsOutTheComponentBothWays) {
     EXPECT_EQ(pool->countInactive(), 1);
     auto* reused = pool->GetObject<PoolHookProbe>();
     EXPECT_EQ(reused, fresh);
-    EXPECT_TRUE(reused->GetSceneObject()->activeSelf());
+    EXPECT_TRUE(reused->GetSceneObject()->IsActiveSelf());
 }
 
 TEST_F(ScenePools, ClearCacheAndPrepareCache) {
@@ -301,7 +301,7 @@ TEST_F(ScenePools, DestroyedPoolUnloadsItsAsset) {
     auto* loading = SceneObject::Create("Loading")->AddComponent<KivaObjectPool>();
     loading->SetLoadAssetParams(&agent, "UI/A", &Kiva::TypeOf<SceneObject>());
     loading->LoadAssetAsync();
-    Kiva::Object::DestroyImmediate(loading->GetSceneObject());
+    Kiva::Object::DestroyNow(loading->GetSceneObject());
     EXPECT_EQ(agent.releasedOps.size(), 1u);
 }
 
@@ -316,10 +316,10 @@ TEST_F(ComponentPools, WithoutTemplateMakesANamedObjectAndReusesIt) {
     EXPECT_EQ(c->GetSceneObject()->Name(), "Toasts(New)");
     EXPECT_NE(dynamic_cast<Kiva::ScriptBehaviour*>(c), nullptr);
     pool->ReleaseObject(c);
-    EXPECT_FALSE(c->GetSceneObject()->activeSelf());
+    EXPECT_FALSE(c->GetSceneObject()->IsActiveSelf());
     EXPECT_EQ(pool->countInactive(), 1);
     EXPECT_EQ(pool->GetObject(), c);
-    EXPECT_TRUE(c->GetSceneObject()->activeSelf());
+    EXPECT_TRUE(c->GetSceneObject()->IsActiveSelf());
     // The cache is not sorted by type: a reused component comes back whatever type is asked for.
     pool->ReleaseObject(c);
     EXPECT_EQ(pool->GetObject(nullptr, &Kiva::TypeOf<PoolHookProbe>()), c);
@@ -336,7 +336,7 @@ TEST_F(ComponentPools, TemplateClonesCarryTheRequestedComponentAndHooks) {
     auto* probe = pool->GetObject<PoolHookProbe>();
     ASSERT_NE(probe, nullptr);
     EXPECT_EQ(probe->GetSceneObject()->Name(), "Window(Clone)");
-    EXPECT_TRUE(probe->GetSceneObject()->activeSelf());
+    EXPECT_TRUE(probe->GetSceneObject()->IsActiveSelf());
     EXPECT_EQ(pool->countInactive(), 0);  // the template child does not count
     pool->ReleaseObject(&probe);
     EXPECT_EQ(probe, nullptr);

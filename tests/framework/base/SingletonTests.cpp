@@ -17,7 +17,7 @@ using Tavo::Testing::EngineFixture;
 
 namespace {
 
-constexpr const char* kPersistentSceneName = "DontDestroyOnLoad";
+constexpr const char* kPersistentSceneName = "Persistent";
 
 bool SurvivesSceneLoads(const SceneObject* go) {
     return go->GetTransform()->root()->GetSceneObject()->GetScene().name() == kPersistentSceneName;
@@ -26,7 +26,7 @@ bool SurvivesSceneLoads(const SceneObject* go) {
 // Objects named `name` in the loaded scenes, inactive ones included.
 int CountNamed(const std::string& name) {
     int n = 0;
-    for (auto* t : SceneObject::FindObjectsOfType<Transform>(true))
+    for (auto* t : SceneObject::FindComponents<Transform>(true))
         if (t->Name() == name) ++n;
     return n;
 }
@@ -93,7 +93,7 @@ TEST_F(MonoSingletonTest, InstanceBuildsBootTypeUnderTheBootObjectItFindsOrCreat
         ASSERT_NE(go->GetTransform()->parent(), nullptr);
         SceneObject* boot = go->GetTransform()->parent()->GetSceneObject();
         EXPECT_EQ(boot->Name(), "Boot");
-        EXPECT_TRUE(boot->activeInHierarchy());
+        EXPECT_TRUE(boot->IsActiveInHierarchy());
         EXPECT_EQ(boot->GetTransform()->parent(), nullptr);
         EXPECT_EQ(SurvivesSceneLoads(boot), c.bootPersistentAfter);
         EXPECT_EQ(CountNamed("Boot"), c.bootsAfter);
@@ -102,7 +102,7 @@ TEST_F(MonoSingletonTest, InstanceBuildsBootTypeUnderTheBootObjectItFindsOrCreat
 
         EXPECT_EQ(Service::Instance(), s);
         EXPECT_EQ(Service::Inst(), s);
-        EXPECT_EQ(SceneObject::FindObjectsOfType<Service>(true).size(), 1u) << "a second call creates nothing";
+        EXPECT_EQ(SceneObject::FindComponents<Service>(true).size(), 1u) << "a second call creates nothing";
     }
 }
 

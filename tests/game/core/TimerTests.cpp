@@ -112,7 +112,7 @@ TEST_F(TimerTest, ScaledTimersFollowTheTimeScaleAndRealTimersIgnoreIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "real " << c.realTime << ", scale " << c.scale);
-        Kiva::Time::SetTimeScale(c.scale);
+        Kiva::Time::SetScale(c.scale);
         std::vector<int> at;
         auto task = Track(at, 1.0f, 1, c.realTime);
         const int start = frame;
@@ -120,7 +120,7 @@ TEST_F(TimerTest, ScaledTimersFollowTheTimeScaleAndRealTimersIgnoreIt) {
         EXPECT_EQ(at, c.frames ? std::vector<int>{start + c.frames} : std::vector<int>{});
         if (!c.frames) {
             // Frozen, not lost: raising the scale again lets it finish.
-            Kiva::Time::SetTimeScale(1.0f);
+            Kiva::Time::SetScale(1.0f);
             Run(4);
             EXPECT_EQ(at, std::vector<int>{start + 44});
         }
@@ -129,14 +129,14 @@ TEST_F(TimerTest, ScaledTimersFollowTheTimeScaleAndRealTimersIgnoreIt) {
 }
 
 TEST_F(TimerTest, AShortTimerOnScaledTimeWaitsWhileTheScaleIsZero) {
-    Kiva::Time::SetTimeScale(0.0f);
+    Kiva::Time::SetScale(0.0f);
     std::vector<int> scaled, real;
     Track(scaled, 0.1f);
     Track(real, 0.1f, 1, /*realTime=*/true);
     Run(10, 1.0 / 60.0);
     EXPECT_TRUE(scaled.empty());
     EXPECT_EQ(real.size(), 1u);
-    Kiva::Time::SetTimeScale(1.0f);
+    Kiva::Time::SetScale(1.0f);
     Run(10, 1.0 / 60.0);
     EXPECT_EQ(scaled.size(), 1u);
 }
