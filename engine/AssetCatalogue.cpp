@@ -4,9 +4,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -15,6 +13,7 @@
 
 #include "engine/Application.h"
 #include "engine/DataAsset.h"
+#include "engine/FileSystem.h"
 #include "engine/Log.h"
 #include "engine/SceneFile.h"
 #include "engine/SceneObject.h"
@@ -87,13 +86,11 @@ Object* TemplateAs(SceneObject* root, const Type& wanted) {
 // Reads (and parses) the operation's file; runs on the loader thread, or on
 // the main thread for a blocking wait.
 void ReadFile(AssetOperationState& s) {
-    std::ifstream in(s.file, std::ios::binary);
-    if (!in) {
+    std::optional<std::string> bytes = FileSystem::ReadAllBytes(s.file);
+    if (!bytes) {
         s.ioError = "cannot read " + s.file.string();
     } else {
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        s.bytes = ss.str();
+        s.bytes = std::move(*bytes);
         if (s.bytes.size() >= 3 && static_cast<unsigned char>(s.bytes[0]) == 0xEF && static_cast<unsigned char>(s.bytes[1]) == 0xBB &&
             static_cast<unsigned char>(s.bytes[2]) == 0xBF)
             s.bytes.erase(0, 3);

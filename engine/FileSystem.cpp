@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <fstream>
+#include <sstream>
 #include <system_error>
 
 #include "engine/TextFileWriter.h"
@@ -89,6 +91,14 @@ bool FileSystem::DeleteFile(const fs::path& path, std::string* error) {
     if (!fs::is_regular_file(path, ec)) return Report(error, path, ec ? ec.message() : "not a file");
     if (!fs::remove(path, ec) || ec) return Report(error, path, ec ? ec.message() : "not deleted");
     return true;
+}
+
+std::optional<std::string> FileSystem::ReadAllBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
 }
 
 bool FileSystem::WriteAllText(const fs::path& path, std::string_view text, std::string* error) {

@@ -6,6 +6,7 @@
 // written as UTF-8 without a byte-order mark; invalid UTF-8 is replaced.
 // Any thread; the operations touch only what their arguments name.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,9 @@ public:
 
     // Deletes one file; a missing file is a failure.
     static bool DeleteFile(const std::filesystem::path& path, std::string* error = nullptr);
+
+    // The whole file as bytes; nullopt when it cannot be opened.
+    static std::optional<std::string> ReadAllBytes(const std::filesystem::path& path);
 
     // Replaces the file's content with `text` (creating the file).
     static bool WriteAllText(const std::filesystem::path& path, std::string_view text, std::string* error = nullptr);

@@ -1,10 +1,10 @@
 #include "engine/Localization.h"
 
+#include "engine/FileSystem.h"
+
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <map>
-#include <sstream>
 #include <unordered_map>
 
 #include <nlohmann/json.hpp>
@@ -130,14 +130,12 @@ std::shared_ptr<const detail::StringTableData> LoadTable(std::string_view tableN
         return nullptr;
     }
     const std::filesystem::path file = Localization::TableFolder() / (std::string(tableName) + std::string(kTableExtension));
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> text = FileSystem::ReadAllBytes(file);
+    if (!text) {
         error = "string table file not found: " + file.string();
         return nullptr;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+    nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
     if (doc.is_discarded()) {
         error = "string table " + std::string(tableName) + " is no valid JSON: " + file.string();
         return nullptr;

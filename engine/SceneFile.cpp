@@ -1,12 +1,11 @@
 #include "engine/SceneFile.h"
 
-#include <fstream>
-#include <sstream>
 #include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/Application.h"
+#include "engine/FileSystem.h"
 #include "engine/ComponentClass.h"
 #include "engine/Log.h"
 #include "engine/RectTransform.h"
@@ -168,12 +167,9 @@ bool ParseJson(std::string_view text, std::string_view source, json& out) {
 }
 
 bool ReadFile(const std::filesystem::path& file, std::string& out) {
-    std::filesystem::path p = file.is_absolute() ? file : Application::ContentPath() / file;
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
+    std::optional<std::string> bytes = FileSystem::ReadAllBytes(file.is_absolute() ? file : Application::ContentPath() / file);
+    if (!bytes) return false;
+    out = std::move(*bytes);
     return true;
 }
 

@@ -1,14 +1,14 @@
 #include "engine/TimeZoneInfo.h"
 
+#include "engine/FileSystem.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <mutex>
 #include <optional>
-#include <sstream>
 
 #include "engine/Log.h"
 
@@ -225,14 +225,6 @@ bool ReadHeader(Reader& r, char& version, TzifCounts& c) {
     return r.ok && c.type > 0 && c.type <= 256 && c.time <= 100000 && c.leap <= 100000 && c.chars <= 100000;
 }
 
-std::optional<std::string> ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 std::filesystem::path ZoneFolder() {
     const char* dir = std::getenv("TZDIR");
     return dir && *dir ? std::filesystem::path(dir) : std::filesystem::path("/usr/share/zoneinfo");
@@ -254,7 +246,7 @@ bool IsSafeZoneId(std::string_view id) {
 
 std::shared_ptr<const TimeZoneInfo> FindQuiet(std::string_view id) {
     if (!IsSafeZoneId(id)) return nullptr;
-    auto data = ReadFile(ZoneFolder() / std::filesystem::path(std::string(id)));
+    auto data = FileSystem::ReadAllBytes(ZoneFolder() / std::filesystem::path(std::string(id)));
     if (!data) return nullptr;
     return TimeZoneInfo::FromTzif(std::string(id), *data);
 }
@@ -265,7 +257,7 @@ std::shared_ptr<const TimeZoneInfo> DetectLocal() {
         if (!v.empty() && v.front() == ':') v.remove_prefix(1);
         if (v.empty()) return TimeZoneInfo::Utc();
         if (v.front() == '/') {
-            if (auto data = ReadFile(std::filesystem::path(std::string(v))))
+            if (auto data = FileSystem::ReadAllBytes(std::filesystem::path(std::string(v))))
                 if (auto z = TimeZoneInfo::FromTzif("Local", *data)) return z;
             return TimeZoneInfo::Utc();
         }
@@ -282,7 +274,7 @@ std::shared_ptr<const TimeZoneInfo> DetectLocal() {
         const std::size_t at = s.find("zoneinfo/");
         if (at != std::string::npos) id = s.substr(at + 9);
     }
-    if (auto data = ReadFile(link))
+    if (auto data = FileSystem::ReadAllBytes(link))
         if (auto z = TimeZoneInfo::FromTzif(id, *data)) return z;
     return TimeZoneInfo::Utc();
 }
