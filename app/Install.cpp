@@ -1,7 +1,8 @@
 #include "app/Install.h"
 
-#include "engine/RenderComponents.h"
-#include "engine/ThreadPool.h"
+#include "engine/main/HeadlessRendering.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/os/ThreadPool.h"
 #include "framework/assets/AAS.h"
 #include "framework/assets/LoadAASAsyncAgent.h"
 #include "framework/base/CameraRenderSettings.h"

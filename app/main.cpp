@@ -8,13 +8,13 @@
 #include <string_view>
 
 #include "app/Install.h"
-#include "engine/Application.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/Random.h"
-#include "engine/SceneManager.h"
-#include "engine/SceneObject.h"
-#include "engine/Time.h"
+#include "engine/os/Application.h"
+#include "engine/main/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/os/Time.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <new>
 
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/SceneObject.h"
-#include "engine/ScriptBehaviour.h"
+#include "engine/main/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/ScriptBehaviour.h"
 
 namespace {
 std::atomic<long long> g_allocations{0};

@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "framework/base/LogFileHandler.h"
 #include "framework/base/LogUtil.h"
 

@@ -6,6 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+bash scripts/check-includes.sh
 
 JOBS=$(nproc 2>/dev/null || echo 4)
 run_suite() {  # <build dir> <extra cmake args...>

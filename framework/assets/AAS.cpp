@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "framework/assets/AASState.h"
 
 namespace Zu::Vantor::AASystem {

@@ -22,13 +22,13 @@
 #include <string_view>
 #include <type_traits>
 
-#include "engine/AssetCatalogue.h"
-#include "engine/Delegate.h"
-#include "engine/Format.h"
-#include "engine/SceneManager.h"
-#include "engine/SceneObject.h"
-#include "engine/Task.h"
-#include "engine/TypeInfo.h"
+#include "engine/assets/AssetCatalogue.h"
+#include "engine/core/Delegate.h"
+#include "engine/core/Format.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/async/Task.h"
+#include "engine/core/TypeInfo.h"
 #include "framework/assets/InstantiationParameters.h"
 #include "framework/assets/LoaderData.h"
 #include "framework/assets/LoaderDataCache.h"

@@ -1,7 +1,7 @@
 #include "framework/assets/AASAsyncOperation.h"
 
-#include "engine/Format.h"
-#include "engine/Log.h"
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
 #include "framework/assets/AAS.h"
 #include "framework/assets/LoaderResult.h"
 

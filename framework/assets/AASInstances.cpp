@@ -2,8 +2,8 @@
 // the start-up reset and the pump.
 #include <algorithm>
 
-#include "engine/Log.h"
-#include "engine/StartHooks.h"
+#include "engine/core/Log.h"
+#include "engine/main/StartHooks.h"
 #include "framework/assets/AAS.h"
 #include "framework/assets/AASManager.h"
 #include "framework/assets/AASState.h"

@@ -1,6 +1,6 @@
 #include "framework/assets/AASManager.h"
 
-#include "engine/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 #include "framework/assets/AAS.h"
 
 namespace Zu::Vantor::AASystem {

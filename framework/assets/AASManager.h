@@ -4,8 +4,8 @@
 // registered instance runs the delayed completion pass (AAS::OnUpdate); any
 // other AASManager does nothing. AAS::manager() makes it when missing.
 // Main thread only.
-#include "engine/Ref.h"
-#include "engine/ScriptBehaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/scene/ScriptBehaviour.h"
 
 namespace Zu::Vantor::AASystem {
 

@@ -8,8 +8,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/Delegate.h"
-#include "engine/TypeInfo.h"
+#include "engine/core/Delegate.h"
+#include "engine/core/TypeInfo.h"
 #include "framework/assets/DataCacheBase.h"
 #include "framework/assets/InstantiationParameters.h"
 #include "framework/assets/LoaderDataBase.h"

@@ -1,6 +1,6 @@
 #include "framework/assets/AddressableAsyncOperation.h"
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace Game::Framework {
 

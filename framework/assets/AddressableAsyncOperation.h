@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/TypeInfo.h"
+#include "engine/core/TypeInfo.h"
 #include "framework/assets/AssetLoaderUtil.h"
 #include "framework/assets/DefaultBaseAsyncOperation.h"
 #include "framework/base/ObjectPool.h"

@@ -1,6 +1,6 @@
 #include "framework/assets/AssetLoaderUtil.h"
 
-#include "engine/Time.h"
+#include "engine/os/Time.h"
 #include "framework/base/ADebug.h"
 
 namespace Game::Framework {

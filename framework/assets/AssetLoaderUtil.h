@@ -19,13 +19,13 @@
 #include <string_view>
 #include <type_traits>
 
-#include "engine/AssetCatalogue.h"
-#include "engine/Format.h"
-#include "engine/Log.h"
-#include "engine/Promise.h"
-#include "engine/Routine.h"
-#include "engine/SceneManager.h"
-#include "engine/TypeInfo.h"
+#include "engine/assets/AssetCatalogue.h"
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+#include "engine/async/Promise.h"
+#include "engine/scene/Routine.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/core/TypeInfo.h"
 #include "framework/assets/AAS.h"
 #include "framework/assets/AssetLoadedDelegates.h"
 #include "framework/base/MonoSingleton.h"

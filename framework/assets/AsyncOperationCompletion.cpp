@@ -2,7 +2,7 @@
 
 #include <any>
 
-#include "engine/MainThreadQueue.h"
+#include "engine/os/MainThreadQueue.h"
 
 namespace Zu::Vantor {
 namespace {

@@ -20,8 +20,8 @@
 #include <optional>
 #include <vector>
 
-#include "engine/Object.h"
-#include "engine/Task.h"
+#include "engine/core/Object.h"
+#include "engine/async/Task.h"
 #include "framework/base/IAsyncOperation.h"
 
 namespace Zu::Vantor {

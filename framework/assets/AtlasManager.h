@@ -11,8 +11,8 @@
 #include <string_view>
 #include <type_traits>
 
-#include "engine/Sprite.h"
-#include "engine/SpriteAtlas.h"
+#include "engine/render/Sprite.h"
+#include "engine/assets/SpriteAtlas.h"
 #include "framework/assets/AAS.h"
 #include "framework/assets/AssetLoaderUtil.h"
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <tuple>
 
-#include "engine/Format.h"
-#include "engine/Log.h"
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
 
 namespace Zu::Vantor {
 namespace {

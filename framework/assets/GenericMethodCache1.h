@@ -19,7 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/TypeInfo.h"
+#include "engine/core/TypeInfo.h"
 
 namespace Zu::Vantor {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/Format.h"
-#include "engine/Log.h"
-#include "engine/Time.h"
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+#include "engine/os/Time.h"
 
 namespace Zu::Vantor {
 namespace {

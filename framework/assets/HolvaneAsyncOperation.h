@@ -10,7 +10,7 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/Task.h"
+#include "engine/async/Task.h"
 #include "framework/assets/DefaultBaseAsyncOperation.h"
 #include "framework/base/ObjectPool.h"
 

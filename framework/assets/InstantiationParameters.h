@@ -6,7 +6,7 @@
 // - at a world position and rotation, under a parent.
 // The default is the first form with no parent and not in world space
 // (position zero, identity rotation, unused).
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 
 namespace Kiva {
 class Transform;

@@ -1,13 +1,13 @@
 #include "framework/assets/LoadAASAsyncAgent.h"
 
-#include "engine/SpriteAtlas.h"
+#include "engine/assets/SpriteAtlas.h"
 
-#include "engine/DataAsset.h"
-#include "engine/Format.h"
-#include "engine/Log.h"
-#include "engine/Sprite.h"
-#include "engine/StartHooks.h"
-#include "engine/TextAsset.h"
+#include "engine/assets/DataAsset.h"
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+#include "engine/render/Sprite.h"
+#include "engine/main/StartHooks.h"
+#include "engine/assets/TextAsset.h"
 #include "framework/assets/AssetLoaderUtil.h"
 
 namespace Zu::Vantor {

@@ -1,6 +1,6 @@
 #include "framework/assets/LoadHolvaneAgent.h"
 
-#include "engine/Random.h"
+#include "engine/core/Random.h"
 #include "framework/assets/HolvaneAsyncOperation.h"
 #include "framework/base/ObjectPool.h"
 

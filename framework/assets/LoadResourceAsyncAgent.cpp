@@ -1,6 +1,6 @@
 #include "framework/assets/LoadResourceAsyncAgent.h"
 
-#include "engine/AssetCatalogue.h"
+#include "engine/assets/AssetCatalogue.h"
 #include "framework/assets/ResourceAsyncOperation.h"
 #include "framework/base/ObjectPool.h"
 

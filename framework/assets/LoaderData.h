@@ -9,9 +9,9 @@
 #include <any>
 #include <functional>
 
-#include "engine/AssetCatalogue.h"
-#include "engine/Delegate.h"
-#include "engine/SceneObject.h"
+#include "engine/assets/AssetCatalogue.h"
+#include "engine/core/Delegate.h"
+#include "engine/scene/SceneObject.h"
 #include "framework/assets/LoaderDataBase.h"
 #include "framework/assets/LoaderResult.h"
 

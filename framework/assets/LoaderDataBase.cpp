@@ -1,7 +1,7 @@
 #include "framework/assets/LoaderDataBase.h"
 
-#include "engine/Format.h"
-#include "engine/Log.h"
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
 #include "framework/assets/AAS.h"
 
 namespace Zu::Vantor::AASystem {

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/TypeInfo.h"
+#include "engine/core/TypeInfo.h"
 
 namespace Zu::Vantor::AASystem {
 

@@ -13,7 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/TypeInfo.h"
+#include "engine/core/TypeInfo.h"
 #include "framework/assets/DataCacheBase.h"
 #include "framework/assets/ILoaderDataCache.h"
 

@@ -7,9 +7,9 @@
 #include <any>
 #include <type_traits>
 
-#include "engine/AssetCatalogue.h"
-#include "engine/Object.h"
-#include "engine/Ref.h"
+#include "engine/assets/AssetCatalogue.h"
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
 
 namespace Zu::Vantor::AASystem {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 #include "framework/assets/AAS.h"
 
 namespace Zu::Vantor::AASystem {

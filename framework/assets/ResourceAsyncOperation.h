@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/AssetCatalogue.h"
-#include "engine/AsyncOperation.h"
-#include "engine/Delegate.h"
+#include "engine/assets/AssetCatalogue.h"
+#include "engine/async/AsyncOperation.h"
+#include "engine/core/Delegate.h"
 #include "framework/assets/AsyncOperationCompletion.h"
 #include "framework/base/IAsyncOperation.h"
 #include "framework/base/IReleaseToPool.h"

@@ -3,7 +3,7 @@
 // the loaded scene value (the scene and the operation that activates it);
 // the completion asks the scene to activate when allowSceneActivation is on.
 // Main thread only.
-#include "engine/AssetCatalogue.h"
+#include "engine/assets/AssetCatalogue.h"
 #include "framework/assets/LoaderData.h"
 
 namespace Zu::Vantor::AASystem {

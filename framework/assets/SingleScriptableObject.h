@@ -4,9 +4,9 @@
 // ("Assets/ABAsset/<TypeName>.asset") on first read. When that asset is
 // missing a new empty T becomes the instance for the rest of the run (it is
 // never saved). Nothing in the game derives from it. Main thread only.
-#include "engine/DataAsset.h"
-#include "engine/Ref.h"
-#include "engine/TypeInfo.h"
+#include "engine/assets/DataAsset.h"
+#include "engine/core/Ref.h"
+#include "engine/core/TypeInfo.h"
 #include "framework/assets/AssetLoaderUtil.h"
 
 template <class T>

@@ -1,7 +1,7 @@
 #include "framework/base/ADebug.h"
 
-#include "engine/DateTime.h"
-#include "engine/Format.h"
+#include "engine/os/DateTime.h"
+#include "engine/core/Format.h"
 #include "framework/base/DebugToScreen.h"
 #include "framework/base/LogWriter.h"
 

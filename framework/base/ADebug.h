@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "framework/base/DebugHelper.h"
 
 namespace DebugUtils {

@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "engine/Routine.h"
+#include "engine/scene/Routine.h"
 #include "framework/base/WaitForUpdate.h"
 
 namespace Zu::Vantor {

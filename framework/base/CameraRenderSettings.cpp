@@ -1,9 +1,9 @@
 #include "framework/base/CameraRenderSettings.h"
 
-#include "engine/ComponentClass.h"
-#include "engine/Delegate.h"
-#include "engine/RenderSettings.h"
-#include "engine/SceneObject.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/core/Delegate.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/scene/SceneObject.h"
 
 namespace Zu::Vantor {
 

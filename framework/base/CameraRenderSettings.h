@@ -6,9 +6,9 @@
 // The pre-render step runs only while this component is enabled; the
 // post-render step looks only at `dirty`, so a component disabled in between
 // still restores the global value. Main thread only.
-#include "engine/Camera.h"
-#include "engine/Ref.h"
-#include "engine/ScriptBehaviour.h"
+#include "engine/render/Camera.h"
+#include "engine/core/Ref.h"
+#include "engine/scene/ScriptBehaviour.h"
 
 namespace Zu::Vantor {
 

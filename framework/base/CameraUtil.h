@@ -2,8 +2,8 @@
 // CameraUtil: the main camera, cached while it is alive. When the cached one
 // is gone the engine is asked again (the answer, possibly null, is cached).
 // Main thread only.
-#include "engine/Camera.h"
-#include "engine/Ref.h"
+#include "engine/render/Camera.h"
+#include "engine/core/Ref.h"
 
 namespace Zu::Vantor {
 

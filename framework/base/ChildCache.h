@@ -13,8 +13,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/Ref.h"
-#include "engine/Transform.h"
+#include "engine/core/Ref.h"
+#include "engine/scene/Transform.h"
 
 namespace Zu::Vantor {
 

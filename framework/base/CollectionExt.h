@@ -7,8 +7,8 @@
 #include <ranges>
 #include <type_traits>
 
-#include "engine/Object.h"
-#include "engine/Ref.h"
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
 
 namespace Zu::Vantor {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/Transform.h"
+#include "engine/scene/Transform.h"
 #include "framework/base/GameObjectUtil.h"
 #include "framework/base/IGetFromPool.h"
 #include "framework/base/IReleaseToPool.h"

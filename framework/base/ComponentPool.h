@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
-#include "engine/SceneObject.h"
-#include "engine/ScriptBehaviour.h"
-#include "engine/TypeInfo.h"
+#include "engine/scene/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/ScriptBehaviour.h"
+#include "engine/core/TypeInfo.h"
 #include "framework/base/IObjectPool.h"
 
 namespace Zu::Vantor {

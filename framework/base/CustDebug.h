@@ -3,8 +3,8 @@
 // code. They print nothing in this game; the calls cost only their arguments.
 #include <string_view>
 
-#include "engine/Log.h"
-#include "engine/Object.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
 
 class CustDebug : public Kiva::Log {
 public:

@@ -1,6 +1,6 @@
 #include "framework/base/DateTimeWithZone.h"
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace Zu::Vantor {
 

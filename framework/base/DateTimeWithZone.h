@@ -3,8 +3,8 @@
 // is to be shown in. A plain value; any thread.
 #include <memory>
 
-#include "engine/DateTime.h"
-#include "engine/TimeZoneInfo.h"
+#include "engine/os/DateTime.h"
+#include "engine/os/TimeZoneInfo.h"
 
 namespace Zu::Vantor {
 

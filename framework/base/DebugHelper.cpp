@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/Time.h"
+#include "engine/os/Time.h"
 
 namespace DebugUtils {
 namespace {

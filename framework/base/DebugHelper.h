@@ -20,9 +20,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Format.h"
-#include "engine/Log.h"
-#include "engine/Math.h"
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
 
 namespace DebugUtils {
 

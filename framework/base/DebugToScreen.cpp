@@ -3,7 +3,7 @@
 #include <mutex>
 #include <optional>
 
-#include "engine/ImGui.h"
+#include "engine/debug/ImmediateGui.h"
 
 namespace DebugUtils {
 namespace {

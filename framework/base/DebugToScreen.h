@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 #include "framework/base/MonoSingleton.h"
 
 namespace DebugUtils {

@@ -1,7 +1,7 @@
 #include "framework/base/DontDestroyBehaviour.h"
 
-#include "engine/ComponentClass.h"
-#include "engine/SceneObject.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/SceneObject.h"
 #include "framework/base/GameObjectExt.h"
 
 namespace Zu::Vantor::Behavior {

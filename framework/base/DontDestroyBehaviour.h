@@ -3,7 +3,7 @@
 // marks the object's top ancestor to survive scene loads when it wakes and,
 // with `removeSelf`, then removes itself (the component only, at the end of
 // the frame). No code adds it. Main thread only.
-#include "engine/ScriptBehaviour.h"
+#include "engine/scene/ScriptBehaviour.h"
 
 namespace Zu::Vantor::Behavior {
 

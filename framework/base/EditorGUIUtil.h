@@ -2,8 +2,8 @@
 // EditorGUIUtil: flat coloured boxes for on-screen debug drawing (the
 // safe-area and cut-out overlays). Call only from a GUI callback of
 // Kiva::ImmediateGui. Main thread only.
-#include "engine/ImGui.h"
-#include "engine/Math.h"
+#include "engine/debug/ImmediateGui.h"
+#include "engine/core/Math.h"
 
 namespace Zu::Vantor {
 

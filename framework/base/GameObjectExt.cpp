@@ -1,6 +1,6 @@
 #include "framework/base/GameObjectExt.h"
 
-#include "engine/Transform.h"
+#include "engine/scene/Transform.h"
 #include "framework/base/TransformExt.h"
 
 namespace Zu::Vantor {

@@ -4,9 +4,9 @@
 // null, false or nothing. Main thread only.
 #include <type_traits>
 
-#include "engine/Component.h"
-#include "engine/SceneObject.h"
-#include "engine/TypeInfo.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/core/TypeInfo.h"
 
 namespace Zu::Vantor {
 

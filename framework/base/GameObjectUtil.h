@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/SceneObject.h"
-#include "engine/Transform.h"
-#include "engine/TypeInfo.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/core/TypeInfo.h"
 
 namespace Zu::Vantor {
 

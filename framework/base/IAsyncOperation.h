@@ -23,10 +23,10 @@
 #include <exception>
 #include <string>
 
-#include "engine/Delegate.h"
-#include "engine/Object.h"
-#include "engine/Task.h"
-#include "engine/TypeInfo.h"
+#include "engine/core/Delegate.h"
+#include "engine/core/Object.h"
+#include "engine/async/Task.h"
+#include "engine/core/TypeInfo.h"
 
 namespace Zu::Vantor {
 

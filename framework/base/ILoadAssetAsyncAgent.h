@@ -8,7 +8,7 @@
 // editor-only agent (framework/assets). Main thread only.
 #include <string_view>
 
-#include "engine/TypeInfo.h"
+#include "engine/core/TypeInfo.h"
 #include "framework/base/IAsyncOperation.h"
 
 namespace Zu::Vantor {

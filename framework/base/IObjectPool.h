@@ -5,7 +5,7 @@
 // PoolObject (address plus type).
 //
 // Main thread only.
-#include "engine/TypeInfo.h"
+#include "engine/core/TypeInfo.h"
 #include "framework/base/PoolObject.h"
 
 namespace Zu::Vantor {

@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Log.h"
-#include "engine/SceneObject.h"
-#include "engine/Transform.h"
-#include "engine/TypeInfo.h"
+#include "engine/core/Log.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/core/TypeInfo.h"
 
 namespace Zu::Vantor {
 

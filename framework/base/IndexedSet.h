@@ -17,7 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "framework/base/NotSupportedException.h"
 
 namespace Zu::Vantor {

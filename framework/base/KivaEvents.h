@@ -3,9 +3,9 @@
 // onUpdateFit, a button's onClick, the window manager's
 // onScreenSizeChanged, a mask's onMaskClick). Each is the engine's multicast
 // event with a fixed argument type and adds nothing else. Main thread only.
-#include "engine/Delegate.h"
-#include "engine/Math.h"
-#include "engine/Object.h"
+#include "engine/core/Delegate.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
 
 namespace Zu::Vantor {
 

@@ -1,10 +1,10 @@
 #pragma once
 // KivaObjectExt: treating destroyed engine objects as missing, and reaching
 // the transform or scene object behind any engine object. Main thread only.
-#include "engine/Object.h"
-#include "engine/Ref.h"
-#include "engine/SceneObject.h"
-#include "engine/Transform.h"
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 
 namespace Zu::Vantor {
 

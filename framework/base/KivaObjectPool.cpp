@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/ComponentClass.h"
-#include "engine/Format.h"
-#include "engine/Log.h"
-#include "engine/Transform.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Transform.h"
 #include "framework/base/GameObjectUtil.h"
 #include "framework/base/IGetFromPool.h"
 #include "framework/base/IReleaseToPool.h"

@@ -23,11 +23,11 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Delegate.h"
-#include "engine/Ref.h"
-#include "engine/SceneObject.h"
-#include "engine/ScriptBehaviour.h"
-#include "engine/TypeInfo.h"
+#include "engine/core/Delegate.h"
+#include "engine/core/Ref.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/ScriptBehaviour.h"
+#include "engine/core/TypeInfo.h"
 #include "framework/base/IAsyncOperation.h"
 #include "framework/base/ILoadAssetAsyncAgent.h"
 #include "framework/base/IObjectPool.h"

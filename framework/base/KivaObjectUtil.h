@@ -8,8 +8,8 @@
 //   std::erase_if(windows, KivaObjectUtil::IsNotExist);  // vector<Ref<UIWindow>>
 //
 // Main thread only.
-#include "engine/Object.h"
-#include "engine/Ref.h"
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
 
 namespace Zu::Vantor {
 

@@ -20,8 +20,8 @@
 #include <stdexcept>
 #include <unordered_map>
 
-#include "engine/Delegate.h"
-#include "engine/Log.h"
+#include "engine/core/Delegate.h"
+#include "engine/core/Log.h"
 #include "framework/base/EventArgs_TObject.h"
 
 namespace Zu::Vantor {

@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "framework/base/IPriorityConverter.h"
 #include "framework/base/LockFreeQueue.h"
 

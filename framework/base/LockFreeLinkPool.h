@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "framework/base/LockFreeNodeArena.h"
 #include "framework/base/SingleLinkNode.h"
 

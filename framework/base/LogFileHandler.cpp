@@ -4,8 +4,8 @@
 #include <exception>
 #include <string>
 
-#include "engine/DateTime.h"
-#include "engine/ThreadPool.h"
+#include "engine/os/DateTime.h"
+#include "engine/os/ThreadPool.h"
 
 namespace Zu::Vantor {
 namespace {

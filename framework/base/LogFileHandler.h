@@ -27,9 +27,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/AutoResetEvent.h"
-#include "engine/Log.h"
-#include "engine/TextFileWriter.h"
+#include "engine/os/AutoResetEvent.h"
+#include "engine/core/Log.h"
+#include "engine/os/TextFileWriter.h"
 #include "framework/base/DisposeBase.h"
 #include "framework/base/LockFreeQueue.h"
 #include "framework/base/LogStringItem.h"

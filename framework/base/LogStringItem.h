@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/DateTime.h"
+#include "engine/os/DateTime.h"
 
 namespace Zu::Vantor {
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Application.h"
-#include "engine/DateTime.h"
-#include "engine/FileSystem.h"
-#include "engine/StartHooks.h"
+#include "engine/os/Application.h"
+#include "engine/os/DateTime.h"
+#include "engine/os/FileSystem.h"
+#include "engine/main/StartHooks.h"
 #include "framework/base/LogFileHandler.h"
 
 namespace Zu::Vantor {

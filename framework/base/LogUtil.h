@@ -17,9 +17,9 @@
 #include <string_view>
 #include <type_traits>
 
-#include "engine/Format.h"
-#include "engine/Log.h"
-#include "engine/Object.h"
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
 
 namespace Zu::Vantor {
 

@@ -3,12 +3,12 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "engine/Application.h"
-#include "engine/DateTime.h"
-#include "engine/FileSystem.h"
-#include "engine/Format.h"
-#include "engine/Log.h"
-#include "engine/ThreadPool.h"
+#include "engine/os/Application.h"
+#include "engine/os/DateTime.h"
+#include "engine/os/FileSystem.h"
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+#include "engine/os/ThreadPool.h"
 
 namespace DebugUtils {
 

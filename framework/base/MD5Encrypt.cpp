@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "engine/Log.h"
-#include "engine/Md5.h"
-#include "engine/TextEncoding.h"
+#include "engine/core/Log.h"
+#include "engine/core/Md5.h"
+#include "engine/text/TextEncoding.h"
 
 namespace Zu::Vantor {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Format.h"
+#include "engine/core/Format.h"
 
 namespace Zu::Vantor {
 

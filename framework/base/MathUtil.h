@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/DateTime.h"
-#include "engine/Math.h"
+#include "engine/os/DateTime.h"
+#include "engine/core/Math.h"
 
 namespace Zu::Vantor {
 

@@ -22,12 +22,12 @@
 // Ownership: the engine owns the components; the registry holds a Ref, so a
 // destroyed instance counts as missing. Derived classes put their wake-up
 // work in Init (the wake-up handler itself is sealed). Main thread only.
-#include "engine/Object.h"
-#include "engine/Ref.h"
-#include "engine/SceneObject.h"
-#include "engine/ScriptBehaviour.h"
-#include "engine/Transform.h"
-#include "engine/TypeInfo.h"
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/ScriptBehaviour.h"
+#include "engine/scene/Transform.h"
+#include "engine/core/TypeInfo.h"
 
 template <class T>
 class MonoSingleton : public Kiva::ScriptBehaviour {

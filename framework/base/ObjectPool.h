@@ -23,8 +23,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/Object.h"
-#include "engine/TypeInfo.h"
+#include "engine/core/Object.h"
+#include "engine/core/TypeInfo.h"
 #include "framework/base/IGetFromPool.h"
 #include "framework/base/IObjectPool.h"
 #include "framework/base/IReleaseToPool.h"

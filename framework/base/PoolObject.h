@@ -10,7 +10,7 @@
 #include <type_traits>
 #include <typeinfo>
 
-#include "engine/Object.h"
+#include "engine/core/Object.h"
 
 namespace Zu::Vantor {
 

@@ -11,10 +11,10 @@
 #include <string_view>
 #include <type_traits>
 
-#include "engine/Ref.h"
-#include "engine/Renderer.h"
-#include "engine/SceneObject.h"
-#include "engine/SortingLayer.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/render/SortingLayer.h"
 #include "framework/base/CollectionUtil.h"
 
 namespace Zu::Vantor {

@@ -1,6 +1,6 @@
 #include "framework/base/RendererMaterialCloneData.h"
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "framework/base/KivaObjectUtil.h"
 
 namespace Zu::Vantor {

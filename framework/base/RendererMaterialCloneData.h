@@ -11,9 +11,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/Material.h"
-#include "engine/Ref.h"
-#include "engine/Renderer.h"
+#include "engine/render/Material.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Renderer.h"
 
 namespace Zu::Vantor {
 

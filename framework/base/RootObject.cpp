@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "engine/Delegate.h"
-#include "engine/SceneObject.h"
-#include "engine/Transform.h"
+#include "engine/core/Delegate.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "framework/base/ComponentExt.h"
 
 namespace Zu::Vantor {

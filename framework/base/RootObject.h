@@ -9,11 +9,11 @@
 // holds Refs; it owns nothing. Main thread only.
 #include <unordered_map>
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
-#include "engine/SceneManager.h"
-#include "engine/ScriptBehaviour.h"
-#include "engine/TypeInfo.h"
+#include "engine/scene/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/ScriptBehaviour.h"
+#include "engine/core/TypeInfo.h"
 
 namespace Zu::Vantor {
 

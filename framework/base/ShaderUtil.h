@@ -1,6 +1,6 @@
 #pragma once
 // ShaderUtil: shader property ids the framework looks up often, computed once.
-#include "engine/Shader.h"
+#include "engine/render/Shader.h"
 
 namespace Zu::Vantor {
 

@@ -1,7 +1,7 @@
 #include "framework/base/SpriteRendererExt.h"
 
-#include "engine/Ref.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/core/Ref.h"
+#include "engine/render/SpriteRenderer.h"
 #include "framework/base/MathUtil.h"
 
 namespace Zu::Vantor {

@@ -5,7 +5,7 @@
 // scale is not applied); the simple and tiled modes use the world bounds,
 // which include the scale. A missing renderer gives the zero vector.
 // Main thread only.
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 
 namespace Kiva {
 class SpriteRenderer;

@@ -1,6 +1,6 @@
 #pragma once
 // SystemTextUtil: shared text encodings.
-#include "engine/Utf8Encoding.h"
+#include "engine/text/Utf8Encoding.h"
 
 namespace Zu::Vantor {
 

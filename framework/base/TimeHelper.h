@@ -3,7 +3,7 @@
 // their local date-times. Any thread.
 #include <cstdint>
 
-#include "engine/DateTime.h"
+#include "engine/os/DateTime.h"
 
 namespace Zu::Vantor {
 

@@ -2,7 +2,7 @@
 
 #include <deque>
 
-#include "engine/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 
 namespace Zu::Vantor {
 namespace {

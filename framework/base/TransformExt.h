@@ -14,11 +14,11 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/RectTransform.h"
-#include "engine/Transform.h"
-#include "engine/TypeInfo.h"
+#include "engine/scene/Component.h"
+#include "engine/core/Math.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/Transform.h"
+#include "engine/core/TypeInfo.h"
 
 namespace Zu::Vantor {
 

@@ -3,7 +3,7 @@
 // scenes — ancestors before their descendants, siblings by sibling index,
 // objects under different top-level objects by the top-level objects'
 // sibling indices. Main thread only.
-#include "engine/Transform.h"
+#include "engine/scene/Transform.h"
 
 namespace Zu::Vantor {
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <iterator>
 
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 
 namespace Zu::Vantor {
 

@@ -3,7 +3,7 @@
 // one is glm's ivec3, like the engine's Vector2Int is glm's ivec2).
 #include <glm/glm.hpp>
 
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 
 namespace Zu::Vantor {
 

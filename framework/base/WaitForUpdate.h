@@ -8,7 +8,7 @@
 // always gives up the rest of the frame.
 //
 //   co_await Awaiters::NextFrame;
-#include "engine/Routine.h"
+#include "engine/scene/Routine.h"
 
 namespace Zu::Vantor {
 

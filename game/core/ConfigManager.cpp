@@ -5,8 +5,8 @@
 #include <string>
 #include <system_error>
 
-#include "engine/Format.h"
-#include "engine/Log.h"
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
 #include "game/core/LocalizationStringManager.h"
 #include "game/core/RemoteTableSource.h"
 

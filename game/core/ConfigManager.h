@@ -23,7 +23,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Promise.h"
+#include "engine/async/Promise.h"
 #include "framework/base/Singleton.h"
 #include "game/core/JsonDataLoader.h"
 #include "game/core/conf/BoardTemplateTable.h"

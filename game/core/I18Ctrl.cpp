@@ -5,9 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Localization.h"
-#include "engine/Log.h"
-#include "engine/TypedPrefs.h"
+#include "engine/locale/Localization.h"
+#include "engine/core/Log.h"
+#include "engine/io/TypedPrefs.h"
 
 namespace Tavo::Game {
 namespace {

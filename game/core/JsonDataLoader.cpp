@@ -1,6 +1,6 @@
 #include "game/core/JsonDataLoader.h"
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace Game::Framework::detail {
 

@@ -29,8 +29,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/JsonRows.h"
-#include "engine/Promise.h"
+#include "engine/io/JsonRows.h"
+#include "engine/async/Promise.h"
 
 namespace Game::Framework {
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "engine/Log.h"
-#include "engine/TypedPrefs.h"
+#include "engine/core/Log.h"
+#include "engine/io/TypedPrefs.h"
 #include "game/core/MessageName.h"
 #include "game/core/Messenger.h"
 

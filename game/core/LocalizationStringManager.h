@@ -23,8 +23,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Localization.h"
-#include "engine/Routine.h"
+#include "engine/locale/Localization.h"
+#include "engine/scene/Routine.h"
 #include "framework/base/MonoSingleton.h"
 
 namespace Tavo::Game {

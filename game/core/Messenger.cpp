@@ -7,7 +7,7 @@
 
 #include <cxxabi.h>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "game/core/MessengerHelper.h"
 
 namespace Tavo::Game {

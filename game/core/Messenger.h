@@ -34,7 +34,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Delegate.h"
+#include "engine/core/Delegate.h"
 
 namespace Tavo::Game {
 

@@ -1,6 +1,6 @@
 #include "game/core/MessengerHelper.h"
 
-#include "engine/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 
 namespace Tavo::Game {
 

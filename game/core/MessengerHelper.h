@@ -8,7 +8,7 @@
 // pointer to it. Main thread only.
 #include <string_view>
 
-#include "engine/ScriptBehaviour.h"
+#include "engine/scene/ScriptBehaviour.h"
 
 namespace Tavo::Game {
 

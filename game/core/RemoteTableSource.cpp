@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/TextAsset.h"
+#include "engine/assets/TextAsset.h"
 #include "framework/assets/AssetLoaderUtil.h"
 
 namespace Tavo::Game {

@@ -3,8 +3,8 @@
 #include <exception>
 #include <utility>
 
-#include "engine/Log.h"
-#include "engine/Time.h"
+#include "engine/core/Log.h"
+#include "engine/os/Time.h"
 
 namespace Tavo::Game {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/ScriptBehaviour.h"
+#include "engine/main/Engine.h"
+#include "engine/scene/ScriptBehaviour.h"
 
 namespace Tavo::Testing {
 

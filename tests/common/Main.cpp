@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "engine/Application.h"
-#include "engine/KeyValueStore.h"
-#include "engine/Log.h"
+#include "engine/os/Application.h"
+#include "engine/io/KeyValueStore.h"
+#include "engine/core/Log.h"
 #include "tests/common/TempDir.h"
 
 int main(int argc, char** argv) {

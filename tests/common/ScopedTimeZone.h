@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/TimeZoneInfo.h"
+#include "engine/os/TimeZoneInfo.h"
 
 namespace Tavo::Testing {
 

@@ -8,7 +8,7 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/JsonField.h"
+#include "engine/io/JsonField.h"
 
 namespace Tavo::Game::Conf {
 

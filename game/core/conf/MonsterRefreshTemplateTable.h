@@ -7,7 +7,7 @@
 #include <string_view>
 #include <tuple>
 
-#include "engine/JsonField.h"
+#include "engine/io/JsonField.h"
 
 namespace Tavo::Game::Conf {
 

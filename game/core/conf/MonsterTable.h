@@ -6,7 +6,7 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/JsonField.h"
+#include "engine/io/JsonField.h"
 
 namespace Tavo::Game::Conf {
 

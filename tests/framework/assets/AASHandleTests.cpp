@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/MainThreadQueue.h"
-#include "engine/StartHooks.h"
-#include "engine/TextAsset.h"
+#include "engine/os/MainThreadQueue.h"
+#include "engine/main/StartHooks.h"
+#include "engine/assets/TextAsset.h"
 #include "framework/assets/AAS.h"
 #include "tests/common/LogCapture.h"
 #include "tests/framework/assets/AssetsFixture.h"

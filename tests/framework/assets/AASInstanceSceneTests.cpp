@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/SceneManager.h"
-#include "engine/Transform.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
 #include "framework/assets/AAS.h"
 #include "framework/assets/PathReference.h"
 #include "tests/common/LogCapture.h"

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/DataAsset.h"
-#include "engine/SceneManager.h"
-#include "engine/SpriteAtlas.h"
-#include "engine/TextAsset.h"
+#include "engine/assets/DataAsset.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/assets/SpriteAtlas.h"
+#include "engine/assets/TextAsset.h"
 #include "framework/assets/AssetLoaderUtil.h"
 #include "framework/assets/AtlasManager.h"
 #include "framework/assets/SingleScriptableObject.h"

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/AssetCatalogue.h"
-#include "engine/SceneObject.h"
+#include "engine/assets/AssetCatalogue.h"
+#include "engine/scene/SceneObject.h"
 #include "framework/assets/AAS.h"
 #include "framework/assets/AASManager.h"
 #include "framework/assets/LoadAASAsyncAgent.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/MainThreadQueue.h"
-#include "engine/TextAsset.h"
+#include "engine/os/MainThreadQueue.h"
+#include "engine/assets/TextAsset.h"
 #include "framework/assets/AASAsyncOperation.h"
 #include "framework/assets/AddressableAsyncOperation.h"
 #include "framework/assets/HolvaneAsyncOperation.h"

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "engine/Routine.h"
-#include "engine/SceneObject.h"
-#include "engine/ScriptBehaviour.h"
-#include "engine/Time.h"
+#include "engine/scene/Routine.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/ScriptBehaviour.h"
+#include "engine/os/Time.h"
 #include "framework/base/Awaiters.h"
 #include "tests/common/EngineFixture.h"
 

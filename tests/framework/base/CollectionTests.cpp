@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Object.h"
-#include "engine/Ref.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/scene/SceneObject.h"
 #include "framework/base/CollectionExt.h"
 #include "framework/base/CollectionUtil.h"
 #include "framework/base/EventArgs_object.h"

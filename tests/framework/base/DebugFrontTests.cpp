@@ -10,12 +10,12 @@
 #include <string>
 #include <thread>
 
-#include "engine/Application.h"
-#include "engine/DateTime.h"
-#include "engine/Format.h"
-#include "engine/ImGui.h"
-#include "engine/SceneObject.h"
-#include "engine/Time.h"
+#include "engine/os/Application.h"
+#include "engine/os/DateTime.h"
+#include "engine/core/Format.h"
+#include "engine/debug/ImmediateGui.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/os/Time.h"
 #include "framework/base/ADebug.h"
 #include "framework/base/CustDebug.h"
 #include "framework/base/DebugHelper.h"

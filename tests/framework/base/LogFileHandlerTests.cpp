@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/DateTime.h"
-#include "engine/Log.h"
+#include "engine/os/DateTime.h"
+#include "engine/core/Log.h"
 #include "framework/base/DisposeBase.h"
 #include "framework/base/LogFileHandler.h"
 #include "framework/base/LogUtil.h"

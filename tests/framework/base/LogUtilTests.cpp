@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Application.h"
-#include "engine/Log.h"
-#include "engine/StartHooks.h"
+#include "engine/os/Application.h"
+#include "engine/core/Log.h"
+#include "engine/main/StartHooks.h"
 #include "framework/base/LogFileHandler.h"
 #include "framework/base/LogUtil.h"
 #include "tests/common/LogCapture.h"

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/RectTransform.h"
-#include "engine/SceneManager.h"
-#include "engine/SceneObject.h"
-#include "engine/Transform.h"
-#include "engine/Camera.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/render/Camera.h"
 #include "framework/base/CameraUtil.h"
 #include "framework/base/ChildCache.h"
 #include "framework/base/ComponentExt.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/SceneObject.h"
-#include "engine/Transform.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "framework/base/ComponentPool.h"
 #include "framework/base/IGetFromPool.h"
 #include "framework/base/IReleaseToPool.h"

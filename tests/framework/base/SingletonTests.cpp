@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/SceneManager.h"
-#include "engine/SceneObject.h"
-#include "engine/Transform.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "framework/base/MonoSingleton.h"
 #include "framework/base/Singleton.h"
 #include "tests/common/EngineFixture.h"

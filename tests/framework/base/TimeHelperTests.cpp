@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/DateTime.h"
-#include "engine/TimeZoneInfo.h"
+#include "engine/os/DateTime.h"
+#include "engine/os/TimeZoneInfo.h"
 #include "framework/base/DateTimeWithZone.h"
 #include "framework/base/MathUtil.h"
 #include "framework/base/TimeHelper.h"

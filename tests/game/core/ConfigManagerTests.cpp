@@ -12,11 +12,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/AssetCatalogue.h"
-#include "engine/Engine.h"
-#include "engine/KeyValueStore.h"
-#include "engine/Localization.h"
-#include "engine/Log.h"
+#include "engine/assets/AssetCatalogue.h"
+#include "engine/main/Engine.h"
+#include "engine/io/KeyValueStore.h"
+#include "engine/locale/Localization.h"
+#include "engine/core/Log.h"
 #include "framework/assets/AAS.h"
 #include "game/core/LocalizationStringManager.h"
 #include "tests/common/EngineFixture.h"

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/KeyValueStore.h"
-#include "engine/Localization.h"
-#include "engine/Log.h"
-#include "engine/Routine.h"
-#include "engine/SceneObject.h"
-#include "engine/ScriptBehaviour.h"
-#include "engine/Time.h"
-#include "engine/TypedPrefs.h"
+#include "engine/io/KeyValueStore.h"
+#include "engine/locale/Localization.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Routine.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/ScriptBehaviour.h"
+#include "engine/os/Time.h"
+#include "engine/io/TypedPrefs.h"
 #include "game/core/I18Ctrl.h"
 #include "game/core/LocalizationStringManager.h"
 #include "game/core/MessageName.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/SceneManager.h"
-#include "engine/SceneObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneObject.h"
 #include "game/core/MessageName.h"
 #include "game/core/MessengerHelper.h"
 #include "tests/common/EngineFixture.h"

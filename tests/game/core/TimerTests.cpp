@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Log.h"
-#include "engine/Time.h"
+#include "engine/core/Log.h"
+#include "engine/os/Time.h"
 #include "game/core/ETimerUnitType.h"
 #include "game/core/TimerMgr.h"
 #include "game/core/TimerTask.h"

@@ -1,0 +1,73 @@
+#pragma once
+// DataAsset: the base of settings assets with typed fields, stored as
+//   {"type": "<registered name>", "fields": {"<field>": value, ...}}
+// Register a subclass once with its file-settable fields:
+//   DataAssetRegistry::Register<GameInfoDef>("GameInfoDef").Field("Version", &GameInfoDef::Version);
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/FieldTraits.h"
+#include "engine/core/Object.h"
+#include "engine/core/TypeInfo.h"
+
+namespace Kiva {
+
+class DataAsset : public Object {
+public:
+    DataAsset() = default;
+    const std::string& TypeName() const { return typeName_; }
+
+private:
+    friend class DataAssetRegistry;
+    std::string typeName_;
+};
+
+class DataAssetRegistry {
+public:
+    struct Class {
+        std::string name;
+        const Type* type = nullptr;
+        std::function<std::unique_ptr<DataAsset>()> create;
+        std::vector<std::pair<std::string, std::function<bool(DataAsset&, const nlohmann::json&, FieldReadContext&, std::string&)>>> fields;
+    };
+
+    template <class T>
+    class Builder {
+    public:
+        explicit Builder(Class& c) : c_(c) {}
+        template <class M>
+        Builder& Field(std::string_view name, M T::*member) {
+            c_.fields.emplace_back(std::string(name), [member](DataAsset& a, const nlohmann::json& v, FieldReadContext& ctx, std::string& e) {
+                return FieldTraits<M>::Read(v, static_cast<T&>(a).*member, ctx, e);
+            });
+            return *this;
+        }
+
+    private:
+        Class& c_;
+    };
+
+    template <class T>
+    static Builder<T> Register(std::string_view name) {
+        Class& c = Classes()[std::string(name)];
+        c.name = std::string(name);
+        c.type = &TypeOf<T>();
+        c.create = [] { return std::unique_ptr<DataAsset>(new T()); };
+        c.fields.clear();
+        return Builder<T>(c);
+    }
+
+    // Builds an asset from its JSON form; null with `error` set on a bad document.
+    static std::unique_ptr<DataAsset> Create(const nlohmann::json& doc, std::string_view assetName, std::string_view source, std::string& error);
+
+private:
+    static std::unordered_map<std::string, Class>& Classes();
+};
+
+}  // namespace Kiva

@@ -1,0 +1,79 @@
+#pragma once
+// Transform: position, rotation and scale of a scene object relative to its
+// parent, and the ordered list of children. World values are computed from the
+// parent chain on demand.
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/core/Math.h"
+
+namespace Kiva {
+
+class Transform : public Component {
+public:
+    Transform* parent() const { return parent_; }
+    Transform* root() const;
+    // Re-parents. With `worldPositionStays` the world placement is kept
+    // (local values are recomputed); otherwise the local values are kept.
+    // Runs OnParentChanged on the object's components and descendants.
+    // A parent inside this transform's own subtree, and moving an object whose
+    // destruction is under way (from its OnDestroy), are refused with an error.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int index) const;
+    const std::vector<Transform*>& Children() const { return children_; }
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);  // clamped to the valid range
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    bool IsChildOf(const Transform* ancestor) const;  // true for itself too
+
+    // Direct child by name, or a slash path "a/b/c" of children; inactive
+    // children included. Null when not found.
+    Transform* Find(std::string_view nameOrPath) const;
+
+    Vector3 localPosition() const { return localPosition_; }
+    virtual void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    Quaternion localRotation() const { return localRotation_; }
+    void SetLocalRotation(Quaternion q) { localRotation_ = q; }
+    Vector3 localScale() const { return localScale_; }
+    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    Vector3 localEuler() const;           // degrees
+    void SetLocalEuler(Vector3 degrees);
+
+    Vector3 position() const;
+    void SetPosition(Vector3 worldPosition);
+    Quaternion rotation() const;
+    void SetRotation(Quaternion worldRotation);
+    Vector3 euler() const;
+    void SetEuler(Vector3 degrees);
+    Vector3 worldScale() const;
+
+    Matrix4x4 localToWorldMatrix() const;
+    Matrix4x4 worldToLocalMatrix() const;
+    Vector3 TransformPoint(Vector3 local) const;
+    Vector3 InverseTransformPoint(Vector3 world) const;
+    Vector3 TransformDirection(Vector3 local) const;
+
+    void Translate(Vector3 delta) { SetPosition(position() + delta); }
+
+protected:
+    friend class World;
+    friend class SceneObject;
+    Matrix4x4 LocalMatrix() const;
+    virtual void OnParentSet() {}  // RectTransform re-derives its layout
+
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vector3 localPosition_{0.0f};
+    Quaternion localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    Vector3 localScale_{1.0f};
+};
+
+// Euler degrees (applied Z, then X, then Y) to a quaternion and back.
+Quaternion EulerToQuaternion(Vector3 degrees);
+Vector3 QuaternionToEuler(Quaternion q);
+
+}  // namespace Kiva

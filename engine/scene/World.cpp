@@ -1,0 +1,584 @@
+#include "internal/World.h"
+#include "engine/scene/SceneLoop.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/Routine.h"
+#include "engine/scene/ScriptBehaviour.h"
+#include "engine/os/Time.h"
+
+namespace Kiva {
+
+World& World::Get() {
+    static World* world = new World();  // lives for the whole process
+    return *world;
+}
+
+World::World() {
+    persistent_.handle = kPersistentSceneHandle;
+    persistent_.name = "Persistent";
+    persistent_.isLoaded = true;
+    assets_.handle = kAssetSceneHandle;
+    assets_.name = "Templates";
+}
+
+// Objects -------------------------------------------------------------------
+
+SceneObject* World::NewObject(std::string_view name, bool withRect, int sceneHandle, bool placeActive) {
+    auto owned = std::unique_ptr<SceneObject>(new SceneObject(name));
+    SceneObject* obj = owned.get();
+    liveObjects_.emplace(obj, std::move(owned));
+    std::unique_ptr<Transform> t = withRect ? std::unique_ptr<Transform>(new RectTransform()) : std::make_unique<Transform>();
+    const ComponentClass* cls = withRect ? &ClassOf<RectTransform>() : &ClassOf<Transform>();
+    t->owner_ = obj;
+    t->class_ = cls;
+    t->Object::SetName(name);
+    obj->transform_ = t.get();
+    obj->components_.push_back(std::move(t));
+    if (sceneHandle == kNoSceneHandle) return obj;  // staged: placed later by the loader
+    AddRoot(obj, sceneHandle);
+    if (placeActive && sceneHandle != kAssetSceneHandle) {
+        obj->activeInHierarchy_ = obj->activeSelf_;
+        if (obj->activeInHierarchy_) ActivateComponent(obj->transform_);
+    }
+    return obj;
+}
+
+void World::LinkChild(Transform* parent, Transform* child) {
+    child->parent_ = parent;
+    parent->children_.push_back(child);
+}
+
+void World::PlaceStaged(SceneObject* root, Transform* parent, int sceneHandle) {
+    if (parent) {
+        LinkChild(parent, root->transform_);
+        if (auto* rt = dynamic_cast<RectTransform*>(root->transform_)) rt->UpdateLayout();
+        if (SceneOf(root) == kAssetSceneHandle) return;
+        RecomputeActive(root, parent->GetSceneObject()->activeInHierarchy_);
+        return;
+    }
+    AddRoot(root, sceneHandle);
+    if (sceneHandle == kAssetSceneHandle) return;
+    RecomputeActive(root, true);
+}
+
+void World::SetEnabledFlag(Behaviour* b, bool enabled) { b->enabled_ = enabled; }
+
+void World::AddRoot(SceneObject* obj, int sceneHandle) {
+    SceneRecord* s = FindScene(sceneHandle);
+    if (!s) s = &persistent_;
+    obj->sceneId_ = s->handle;
+    s->roots.push_back(obj);
+}
+
+void World::RemoveRoot(SceneObject* obj) {
+    if (SceneRecord* s = FindScene(obj->sceneId_)) {
+        auto& r = s->roots;
+        r.erase(std::remove(r.begin(), r.end(), obj), r.end());
+    }
+}
+
+int World::SceneOf(const SceneObject* obj) const {
+    const Transform* t = obj->GetTransform();
+    while (t->parent()) t = t->parent();
+    return t->GetSceneObject()->sceneId_;
+}
+
+void World::AttachComponent(SceneObject* obj, std::unique_ptr<Component> c, const ComponentClass* cls) {
+    Component* raw = c.get();
+    raw->owner_ = obj;
+    raw->class_ = cls;
+    raw->creationOrder_ = ++creationCounter_;
+    raw->Object::SetName(obj->Name());
+    if (auto* rt = dynamic_cast<RectTransform*>(raw); rt && !dynamic_cast<RectTransform*>(obj->transform_)) {
+        // A RectTransform replaces the plain transform, keeping place and children.
+        Transform* old = obj->transform_;
+        rt->parent_ = old->parent_;
+        rt->children_ = old->children_;
+        rt->localPosition_ = old->localPosition_;
+        rt->localRotation_ = old->localRotation_;
+        rt->localScale_ = old->localScale_;
+        for (Transform* ch : rt->children_) ch->parent_ = rt;
+        if (rt->parent_) std::replace(rt->parent_->children_.begin(), rt->parent_->children_.end(), old, static_cast<Transform*>(rt));
+        Unlist(old);  // it may still wait for its start pass
+        old->MarkDestroyed();
+        obj->components_[0] = std::move(c);  // frees the old transform
+        obj->transform_ = rt;
+        if (obj->activeInHierarchy_) ActivateComponent(rt);
+        return;
+    }
+    obj->components_.push_back(std::move(c));
+    if (cls) {
+        if (cls->hookMask & kHookUpdate) update_.push_back(raw);
+        if (cls->hookMask & kHookLateUpdate) late_.push_back(raw);
+        if (cls->hookMask & kHookFixedUpdate) fixed_.push_back(raw);
+    }
+    if (obj->activeInHierarchy_) ActivateComponent(raw);
+}
+
+// Lifecycle -------------------------------------------------------------------
+
+namespace {
+// Runs one hook; an exception is logged at exception level and swallowed so
+// the frame goes on.
+void GuardedCall(Component* c, void (Component::*hook)(), const char* what) {
+    try {
+        (c->*hook)();
+    } catch (const std::exception& e) {
+        Log::Exception(std::string(what) + " of '" + c->Name() + "' threw: " + e.what(), c);
+    } catch (...) {
+        Log::Exception(std::string(what) + " of '" + c->Name() + "' threw an unknown exception", c);
+    }
+}
+}  // namespace
+
+void World::CallHook(Component* c, void (Component::*hook)(), const char* what) { GuardedCall(c, hook, what); }
+
+void World::ActivateComponent(Component* c) {
+    if (c->IsDestroyed() || c->destroying_) return;
+    if (!c->awoken_) {
+        c->awoken_ = true;
+        pendingStart_.push_back(c);
+        const Ref<Component> alive(c);
+        CallHook(c, &Component::Awake, "Awake");
+        // Awake may destroy the component or its object, or deactivate it.
+        if (alive == nullptr || c->destroying_ || !c->owner_->activeInHierarchy_) return;
+    }
+    auto* b = dynamic_cast<Behaviour*>(c);
+    if (b && !b->enabled()) return;
+    if (c->enabledCalled_) return;
+    c->enabledCalled_ = true;
+    if (b) CallHook(c, &Component::OnEnable, "OnEnable");
+}
+
+void World::DisableComponent(Component* c) {
+    if (!c->enabledCalled_) return;
+    c->enabledCalled_ = false;
+    if (dynamic_cast<Behaviour*>(c)) CallHook(c, &Component::OnDisable, "OnDisable");
+}
+
+void World::RecomputeActive(SceneObject* obj, bool parentActive) {
+    const bool now = parentActive && obj->activeSelf_;
+    if (now == obj->activeInHierarchy_) return;
+    if (now)
+        ActivateTree(obj);
+    else
+        DeactivateTree(obj);
+}
+
+std::size_t World::PushComponents(const SceneObject* obj) {
+    const std::size_t base = scratch_.size();
+    for (const auto& c : obj->components_) scratch_.emplace_back(c.get());
+    return base;
+}
+
+std::size_t World::PushChildren(const SceneObject* obj) {
+    const std::size_t base = scratch_.size();
+    for (Transform* k : obj->transform_->children_) scratch_.emplace_back(k);
+    return base;
+}
+
+// Hierarchy order: the object first, then its children in order. Hooks may
+// change the hierarchy (destroy, deactivate, re-parent, add components):
+// components and children are walked through handles, children are read after
+// the object's hooks ran, and the walk stops once the object is gone or no
+// longer active.
+void World::ActivateTree(SceneObject* obj) {
+    if (obj->IsDestroyed() || obj->destroying_ || !obj->activeSelf_) return;
+    obj->activeInHierarchy_ = true;
+    const Ref<SceneObject> alive(obj);
+    auto stillActive = [&] { return alive != nullptr && obj->activeInHierarchy_; };
+    // Components added by hooks during this pass wake through AttachComponent.
+    std::size_t base = PushComponents(obj);
+    for (std::size_t i = base; i < scratch_.size() && stillActive(); ++i)
+        if (Object* c = scratch_[i].Get()) ActivateComponent(static_cast<Component*>(c));
+    PopScratch(base);
+    if (!stillActive()) return;
+    base = PushChildren(obj);
+    for (std::size_t i = base; i < scratch_.size() && stillActive(); ++i) {
+        auto* k = static_cast<Transform*>(scratch_[i].Get());
+        if (!k || k->parent_ != obj->transform_) continue;  // destroyed or moved away by a hook
+        SceneObject* ko = k->GetSceneObject();
+        if (ko->activeSelf_ && !ko->activeInHierarchy_) ActivateTree(ko);
+    }
+    PopScratch(base);
+}
+
+// The mirror of ActivateTree. A hook that re-activates the object ends the
+// walk: the re-activation has put the rest back in order.
+void World::DeactivateTree(SceneObject* obj) {
+    if (!obj->activeInHierarchy_) return;
+    obj->activeInHierarchy_ = false;
+    const Ref<SceneObject> alive(obj);
+    auto stillInactive = [&] { return alive != nullptr && !obj->activeInHierarchy_; };
+    std::size_t base = PushComponents(obj);
+    for (std::size_t i = base; i < scratch_.size() && stillInactive(); ++i) {
+        auto* c = static_cast<Component*>(scratch_[i].Get());
+        if (!c) continue;
+        if (auto* sb = dynamic_cast<ScriptBehaviour*>(c)) RoutineScheduler::StopAll(sb);  // may run routine destructors
+        if (scratch_[i] != nullptr) DisableComponent(c);
+    }
+    PopScratch(base);
+    if (!stillInactive()) return;
+    base = PushChildren(obj);
+    for (std::size_t i = base; i < scratch_.size() && stillInactive(); ++i) {
+        auto* k = static_cast<Transform*>(scratch_[i].Get());
+        if (k && k->parent_ == obj->transform_) DeactivateTree(k->GetSceneObject());
+    }
+    PopScratch(base);
+}
+
+void World::NotifyParentChanged(Transform* t) {
+    SceneObject* o = t->GetSceneObject();
+    const Ref<SceneObject> alive(o);
+    std::size_t base = PushComponents(o);
+    for (std::size_t i = base; i < scratch_.size() && alive != nullptr; ++i) {
+        auto* c = static_cast<Component*>(scratch_[i].Get());
+        if (c && c->awoken_) CallHook(c, &Component::OnParentChanged, "OnParentChanged");
+    }
+    PopScratch(base);
+    if (alive == nullptr) return;
+    base = PushChildren(o);
+    for (std::size_t i = base; i < scratch_.size() && alive != nullptr; ++i) {
+        auto* k = static_cast<Transform*>(scratch_[i].Get());
+        if (k && k->parent_ == o->transform_) NotifyParentChanged(k);
+    }
+    PopScratch(base);
+}
+
+// Destruction -------------------------------------------------------------------
+
+void World::RequestDestroy(Object* obj, float delay) {
+    if (obj->destroyRequested_ && delay <= 0.0f) return;
+    if (delay <= 0.0f) obj->destroyRequested_ = true;
+    pendingDestroy_.push_back({Ref<Object>(obj), delay > 0.0f ? Time::time() + delay : -1.0f});
+}
+
+void World::DestroyNow(Object* obj) {
+    if (obj->IsDestroyed()) return;
+    if (auto* so = dynamic_cast<SceneObject*>(obj)) {
+        DestroyObjectTree(so, true);
+    } else if (auto* c = dynamic_cast<Component*>(obj)) {
+        if (c == c->owner_->transform_) {
+            Log::Error("Destroying the transform is not allowed; destroy the object instead", c);
+            return;
+        }
+        DestroyComponent(c, true);
+    } else {
+        obj->MarkDestroyed();  // a plain object: its owner frees it; handles read null from now on
+    }
+}
+
+void World::DestroyComponent(Component* c, bool runHooks) {
+    if (c->destroying_) return;  // asked again from its own hooks
+    c->destroying_ = true;
+    const Ref<Component> alive(c);
+    if (auto* sb = dynamic_cast<ScriptBehaviour*>(c)) RoutineScheduler::StopAll(sb);
+    if (runHooks && alive != nullptr) DisableComponent(c);
+    if (runHooks && alive != nullptr && c->awoken_ && !c->destroyHooked_) {
+        c->destroyHooked_ = true;
+        CallHook(c, &Component::OnDestroy, "OnDestroy");
+    }
+    if (alive == nullptr) return;  // a hook destroyed its object, which took it along
+    SceneObject* o = c->owner_;
+    Unlist(c);
+    c->MarkDestroyed();
+    auto& v = o->components_;
+    for (auto it = v.begin(); it != v.end(); ++it)
+        if (it->get() == c) {
+            v.erase(it);
+            break;
+        }
+}
+
+// Gathers `obj`'s subtree in hierarchy order and marks it as being destroyed.
+void World::GatherTree(SceneObject* obj, std::vector<Ref<SceneObject>>& out) {
+    out.clear();
+    std::vector<SceneObject*> stack{obj};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        o->destroying_ = true;
+        out.emplace_back(o);
+        const auto& kids = o->transform_->children_;
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back((*it)->GetSceneObject());
+    }
+}
+
+// OnDisable for the active part of the subtree (hierarchy order), then
+// OnDestroy for every woken component (hierarchy order), then the objects are
+// freed. Hooks may destroy, add or re-parent things meanwhile: the object and
+// its subtree are marked first, so destroying them again is a no-op and they
+// can no longer be re-activated or moved; objects that hooks place under the
+// tree go with it.
+void World::DestroyObjectTree(SceneObject* obj, bool runHooks) {
+    if (obj->IsDestroyed() || obj->destroying_) return;
+    obj->destroying_ = true;
+    const Ref<SceneObject> alive(obj);
+    if (runHooks && obj->activeInHierarchy_) DeactivateTree(obj);
+    if (alive == nullptr) return;  // a hook destroyed an ancestor, which took this object along
+    obj->activeInHierarchy_ = false;
+    // Detach from the parent or the scene.
+    if (Transform* p = obj->transform_->parent_) {
+        auto& sib = p->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), obj->transform_), sib.end());
+        obj->transform_->parent_ = nullptr;
+    } else {
+        RemoveRoot(obj);
+    }
+
+    // OnDestroy, repeated for objects that hooks placed under the tree (bounded,
+    // so a hook that keeps adding cannot keep the loop going).
+    constexpr int kMaxHookRounds = 8;
+    std::vector<Ref<SceneObject>> order;
+    for (int round = 0; round < kMaxHookRounds; ++round) {
+        GatherTree(obj, order);
+        bool ran = false;
+        for (const Ref<SceneObject>& o : order) {
+            if (o == nullptr) continue;
+            const std::size_t base = PushComponents(o.Get());
+            for (std::size_t i = base; i < scratch_.size(); ++i) {
+                auto* c = static_cast<Component*>(scratch_[i].Get());
+                if (!c) continue;
+                if (auto* sb = dynamic_cast<ScriptBehaviour*>(c)) RoutineScheduler::StopAll(sb);
+                if (scratch_[i] == nullptr || !runHooks || !c->awoken_ || c->destroyHooked_) continue;
+                c->destroyHooked_ = true;
+                ran = true;
+                CallHook(c, &Component::OnDestroy, "OnDestroy");
+            }
+            PopScratch(base);
+        }
+        if (alive == nullptr) return;
+        if (!ran) break;
+    }
+
+    GatherTree(obj, order);  // no hooks run from here on
+    for (const Ref<SceneObject>& o : order) {
+        for (auto& c : o->components_) {
+            Unlist(c.get());
+            c->MarkDestroyed();
+        }
+    }
+    std::vector<SceneObject*> doomed;
+    doomed.reserve(order.size());
+    for (const Ref<SceneObject>& o : order) doomed.push_back(o.RawPointer());
+    for (SceneObject* o : doomed) o->MarkDestroyed();
+    order.clear();
+    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) FreeObject(*it);
+}
+
+void World::FreeObject(SceneObject* obj) {
+    obj->transform_->children_.clear();
+    auto it = liveObjects_.find(obj);
+    if (it != liveObjects_.end()) liveObjects_.erase(it);  // frees the object and its components
+}
+
+void World::Unlist(Component* c) {
+    auto drop = [c](std::vector<Component*>& v) {
+        for (auto& p : v)
+            if (p == c) p = nullptr;
+    };
+    if (c->class_) {
+        if (c->class_->hookMask & kHookUpdate) drop(update_);
+        if (c->class_->hookMask & kHookLateUpdate) drop(late_);
+        if (c->class_->hookMask & kHookFixedUpdate) drop(fixed_);
+    }
+    if (!c->started_) {
+        drop(pendingStart_);
+        drop(startBatch_);
+    }
+    needsCompact_ = true;
+}
+
+void World::Compact() {
+    if (!needsCompact_) return;
+    needsCompact_ = false;
+    auto squeeze = [](std::vector<Component*>& v) { v.erase(std::remove(v.begin(), v.end(), nullptr), v.end()); };
+    squeeze(update_);
+    squeeze(late_);
+    squeeze(fixed_);
+    squeeze(pendingStart_);
+}
+
+// Frame phases -------------------------------------------------------------------
+
+void World::StartPass() {
+    if (pendingStart_.empty()) return;
+    // Components woken during a Start wait for the next pass. The batch is a
+    // member so that Unlist can null the entries a Start destroys.
+    startBatch_.clear();
+    startBatch_.swap(pendingStart_);
+    for (std::size_t i = 0; i < startBatch_.size(); ++i) {
+        Component* c = startBatch_[i];
+        if (!c || c->IsDestroyed()) continue;
+        if (!c->enabledCalled_) {
+            pendingStart_.push_back(c);  // starts when first enabled
+            continue;
+        }
+        c->started_ = true;
+        CallHook(c, &Component::Start, "Start");
+    }
+    startBatch_.clear();
+}
+
+namespace {
+void Dispatch(std::vector<Component*>& list, void (Component::*hook)(), const char* what) {
+    const std::size_t n = list.size();  // components added during the pass wait for their Start
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (!c || !c->HasStarted() || !c->IsEnabledInHierarchy()) continue;
+        GuardedCall(c, hook, what);
+    }
+}
+}  // namespace
+
+void World::FixedUpdatePass() { Dispatch(fixed_, &Component::FixedUpdate, "FixedUpdate"); }
+void World::UpdatePass() { Dispatch(update_, &Component::Update, "Update"); }
+void World::LateUpdatePass() { Dispatch(late_, &Component::LateUpdate, "LateUpdate"); }
+
+void World::DestroyPass() {
+    if (!pendingDestroy_.empty()) {
+        destroyScratch_.clear();
+        destroyScratch_.swap(pendingDestroy_);
+        const float now = Time::time();
+        for (auto& p : destroyScratch_) {
+            Object* o = p.target.Get();
+            if (!o) continue;
+            if (p.at >= 0.0f && p.at > now) {
+                pendingDestroy_.push_back(std::move(p));
+                continue;
+            }
+            DestroyNow(o);
+        }
+        destroyScratch_.clear();
+    }
+    Compact();
+}
+
+namespace {
+template <class F>
+void ForEachAwokenBehaviour(World& w, F&& f) {
+    // Handles: a hook may destroy behaviours further down the list.
+    std::vector<Ref<Component>> list;
+    w.ForEachLoadedObject(
+        [&](SceneObject* o) {
+            for (const auto& c : o->Components())
+                if (c->HasAwoken()) list.emplace_back(c.get());
+            return true;
+        },
+        false);
+    for (const Ref<Component>& ref : list) {
+        Component* c = ref.Get();
+        auto* b = dynamic_cast<Behaviour*>(c);
+        if (!b || !b->IsEnabledAndActive()) continue;
+        try {
+            f(c);
+        } catch (const std::exception& e) {
+            Log::Exception(e, c);
+        } catch (...) {
+            Log::Exception(std::string_view("an application hook threw an unknown exception"), c);
+        }
+    }
+}
+}  // namespace
+
+void World::ApplicationPause(bool paused) { ForEachAwokenBehaviour(*this, [paused](Component* c) { c->OnApplicationPause(paused); }); }
+void World::ApplicationFocus(bool focused) { ForEachAwokenBehaviour(*this, [focused](Component* c) { c->OnApplicationFocus(focused); }); }
+void World::ApplicationQuit() { ForEachAwokenBehaviour(*this, [](Component* c) { c->OnApplicationQuit(); }); }
+
+// Scenes -------------------------------------------------------------------
+
+SceneRecord* World::FindScene(int handle) {
+    if (handle == kPersistentSceneHandle) return &persistent_;
+    if (handle == kAssetSceneHandle) return &assets_;
+    for (auto& s : scenes_)
+        if (s->handle == handle) return s.get();
+    return nullptr;
+}
+
+SceneRecord& World::CreateScene(std::string name, std::string path) {
+    auto s = std::make_unique<SceneRecord>();
+    s->handle = ++lastSceneHandle_;
+    s->name = std::move(name);
+    s->path = std::move(path);
+    s->isLoaded = true;
+    scenes_.push_back(std::move(s));
+    return *scenes_.back();
+}
+
+void World::UnloadSceneObjects(SceneRecord& scene) {
+    // Hooks may destroy other roots (handles) or make new objects in the scene
+    // going away (they go with it; a bounded number of rounds, the last one
+    // without hooks).
+    constexpr int kMaxRounds = 8;
+    std::vector<Ref<SceneObject>> roots;
+    for (int round = 0; round <= kMaxRounds && !scene.roots.empty(); ++round) {
+        roots.assign(scene.roots.begin(), scene.roots.end());
+        for (const Ref<SceneObject>& r : roots)
+            if (r != nullptr) DestroyObjectTree(r.Get(), round < kMaxRounds);
+    }
+    scene.roots.clear();
+    scene.isLoaded = false;
+}
+
+void World::EraseScene(int handle) {
+    scenes_.erase(std::remove_if(scenes_.begin(), scenes_.end(), [handle](const auto& s) { return s->handle == handle; }),
+                  scenes_.end());
+}
+
+void World::Clear() {
+    for (auto& s : scenes_) UnloadSceneObjects(*s);
+    UnloadSceneObjects(persistent_);
+    persistent_.isLoaded = true;
+    {
+        const std::vector<Ref<SceneObject>> roots(assets_.roots.begin(), assets_.roots.end());
+        for (const Ref<SceneObject>& r : roots)
+            if (r != nullptr) DestroyObjectTree(r.Get(), false);
+        assets_.roots.clear();
+    }
+    scenes_.clear();
+    activeScene = 0;
+    pendingDestroy_.clear();
+    pendingStart_.clear();
+    startBatch_.clear();
+    scratch_.clear();
+    update_.clear();
+    late_.clear();
+    fixed_.clear();
+    liveObjects_.clear();
+    needsCompact_ = false;
+}
+
+}  // namespace Kiva
+
+// ---------------------------------------------------------------------------
+// The scene loop facade and the object lifetime this module owns.
+
+namespace Kiva {
+
+namespace {
+void DestroyDeferred(Object* obj, float delay) { World::Get().RequestDestroy(obj, delay); }
+void DestroyImmediately(Object* obj) { World::Get().DestroyNow(obj); }
+const Object::Lifetime kSceneLifetime{&DestroyDeferred, &DestroyImmediately};
+// Installed when this translation unit is linked in, which every program that
+// creates scene objects does; core then routes Object::Destroy here.
+const bool g_lifetimeInstalled = (Object::InstallLifetime(&kSceneLifetime), true);
+}  // namespace
+
+namespace SceneLoop {
+void StartPass() { World::Get().StartPass(); }
+void FixedUpdatePass() { World::Get().FixedUpdatePass(); }
+void UpdatePass() { World::Get().UpdatePass(); }
+void LateUpdatePass() { World::Get().LateUpdatePass(); }
+void DestroyPass() { World::Get().DestroyPass(); }
+void ApplicationPause(bool paused) { World::Get().ApplicationPause(paused); }
+void ApplicationFocus(bool focused) { World::Get().ApplicationFocus(focused); }
+void ApplicationQuit() { World::Get().ApplicationQuit(); }
+void Clear() { World::Get().Clear(); }
+}  // namespace SceneLoop
+
+}  // namespace Kiva

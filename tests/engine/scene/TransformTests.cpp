@@ -1,0 +1,152 @@
+// Transforms, layout rectangles and component look-up.
+#include <gtest/gtest.h>
+
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "tests/common/EngineFixture.h"
+
+using namespace Kiva;
+using Tavo::Testing::EngineFixture;
+
+namespace {
+
+class TransformTest : public EngineFixture {};
+
+struct IDamageable {
+    virtual ~IDamageable() = default;
+    virtual int Hp() const = 0;
+};
+class UnitBase : public ScriptBehaviour {};
+class Hero : public UnitBase, public IDamageable {
+public:
+    int Hp() const override { return 3; }
+};
+
+void ExpectNear(Vector3 a, Vector3 b) {
+    EXPECT_NEAR(a.x, b.x, 1e-4f);
+    EXPECT_NEAR(a.y, b.y, 1e-4f);
+    EXPECT_NEAR(a.z, b.z, 1e-4f);
+}
+
+}  // namespace
+
+TEST_F(TransformTest, SetParentKeepsOrKeepsNotTheWorldPlacement) {
+    Transform* p = SceneObject::Create("p")->GetTransform();
+    p->SetPosition({10, 0, 0});
+    p->SetLocalScale({2, 2, 2});
+    p->SetLocalEuler({0, 0, 90});
+
+    Transform* a = SceneObject::Create("a")->GetTransform();
+    a->SetPosition({10, 4, 0});
+    a->SetParent(p, true);
+    ExpectNear(a->position(), {10, 4, 0});
+    ExpectNear(a->localPosition(), {2, 0, 0});
+
+    Transform* b = SceneObject::Create("b")->GetTransform();
+    b->SetLocalPosition({1, 0, 0});
+    b->SetParent(p, false);
+    ExpectNear(b->localPosition(), {1, 0, 0});
+    ExpectNear(b->position(), {10, 2, 0});
+    ExpectNear(p->TransformPoint({1, 0, 0}), {10, 2, 0});
+    ExpectNear(p->InverseTransformPoint({10, 2, 0}), {1, 0, 0});
+}
+
+TEST_F(TransformTest, EulerAnglesRoundTrip) {
+    const Vector3 cases[] = {{0, 0, 0}, {0, 0, 90}, {30, 45, 60}, {10, 200, 300}, {0, 270, 0}};
+    for (Vector3 e : cases) {
+        const Vector3 back = QuaternionToEuler(EulerToQuaternion(e));
+        const Quaternion q1 = EulerToQuaternion(e), q2 = EulerToQuaternion(back);
+        EXPECT_NEAR(std::abs(glm::dot(q1, q2)), 1.0f, 1e-4f) << e.x << "," << e.y << "," << e.z;
+    }
+}
+
+TEST_F(TransformTest, ChildrenOrderSiblingIndexAndPathFind) {
+    Transform* root = SceneObject::Create("root")->GetTransform();
+    Transform* a = SceneObject::Create("a")->GetTransform();
+    Transform* b = SceneObject::Create("b")->GetTransform();
+    Transform* deep = SceneObject::Create("deep")->GetTransform();
+    a->SetParent(root);
+    b->SetParent(root);
+    deep->SetParent(b);
+    deep->GetSceneObject()->SetActive(false);
+
+    EXPECT_EQ(root->GetChild(1), b);
+    b->SetSiblingIndex(0);
+    EXPECT_EQ(root->GetChild(0), b);
+    EXPECT_EQ(a->GetSiblingIndex(), 1);
+    b->SetSiblingIndex(99);
+    EXPECT_EQ(b->GetSiblingIndex(), 1) << "clamped";
+
+    EXPECT_EQ(root->Find("b/deep"), deep) << "inactive children included";
+    EXPECT_EQ(root->Find("deep"), nullptr) << "a name finds direct children only";
+    EXPECT_EQ(root->Find("b/nothing"), nullptr);
+
+    root->SetParent(deep);  // refused: a cycle
+    EXPECT_EQ(root->parent(), nullptr);
+}
+
+TEST_F(TransformTest, LayoutRectangleFollowsAnchorsAndPivot) {
+    struct Case {
+        Vector2 amin, amax, pivot, pos, sizeDelta;
+        Rect expectRect;
+        Vector2 expectLocal;
+    };
+    // Parent: 200 x 100, pivot centre, so its rect is (-100, -50, 200, 100).
+    const Case cases[] = {
+        {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {40, 20}, {-20, -10, 40, 20}, {0, 0}},
+        {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {-100, -50, 200, 100}, {0, 0}},
+        {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -10}, {-90, -45, 180, 90}, {0, 0}},
+        {{0, 1}, {0, 1}, {0, 1}, {5, -5}, {30, 10}, {0, -10, 30, 10}, {-95, 45}},
+        {{0, 0}, {1, 0}, {0.5f, 0}, {0, 10}, {0, 20}, {-100, 0, 200, 20}, {0, -40}},
+    };
+    for (const Case& c : cases) {
+        SceneObject* po = SceneObject::Create("parent", true);
+        auto* parent = po->GetRectTransform();
+        parent->SetSizeDelta({200, 100});
+        SceneObject* co = SceneObject::Create("child", true);
+        auto* rt = co->GetRectTransform();
+        rt->SetParent(parent, false);
+        rt->SetAnchorMin(c.amin);
+        rt->SetAnchorMax(c.amax);
+        rt->SetPivot(c.pivot);
+        rt->SetSizeDelta(c.sizeDelta);
+        rt->SetAnchoredPosition(c.pos);
+        EXPECT_EQ(rt->rect(), c.expectRect);
+        EXPECT_NEAR(rt->localPosition().x, c.expectLocal.x, 1e-4f);
+        EXPECT_NEAR(rt->localPosition().y, c.expectLocal.y, 1e-4f);
+        const Vector2 omin = rt->offsetMin(), omax = rt->offsetMax();
+        rt->SetOffsetMin(omin);
+        rt->SetOffsetMax(omax);
+        EXPECT_EQ(rt->rect(), c.expectRect) << "offsets round-trip";
+        Object::DestroyNow(po);  // takes the child with it
+    }
+}
+
+TEST_F(TransformTest, ComponentLookUpByConcreteBaseAndInterfaceType) {
+    SceneObject* root = SceneObject::Create("root");
+    SceneObject* mid = SceneObject::Create("mid");
+    SceneObject* leaf = SceneObject::Create("leaf");
+    mid->GetTransform()->SetParent(root->GetTransform());
+    leaf->GetTransform()->SetParent(mid->GetTransform());
+    Hero* h = leaf->AddComponent<Hero>();
+    mid->SetActive(false);
+
+    EXPECT_EQ(leaf->GetComponent<Hero>(), h);
+    EXPECT_EQ(leaf->GetComponent<UnitBase>(), h);
+    EXPECT_EQ(leaf->GetComponent<IDamageable>()->Hp(), 3);
+    EXPECT_EQ(leaf->GetComponent(TypeOf<UnitBase>()), h);
+    EXPECT_EQ(root->GetComponentInChildren<Hero>(), nullptr) << "inactive children skipped";
+    EXPECT_EQ(root->GetComponentInChildren<Hero>(true), h);
+    EXPECT_EQ(leaf->GetComponentInParent<Transform>(true), leaf->GetTransform());
+    Ref<IDamageable> asInterface = leaf->GetComponent<IDamageable>();
+    EXPECT_TRUE(asInterface != nullptr);
+    Object::DestroyNow(leaf);
+    EXPECT_TRUE(asInterface == nullptr);
+}
+
+TEST(TypeInfo, ShortNamesDropNamespaces) {
+    EXPECT_EQ(TypeOf<Kiva::Transform>().name, "Transform");
+    EXPECT_EQ(TypeOf<std::vector<Kiva::Transform*>>().name.substr(0, 7), "vector<");
+    EXPECT_EQ(TypeOf<UnitBase>().name, "UnitBase") << "anonymous namespaces are dropped too";
+}

@@ -1,0 +1,2 @@
+// Must not compile: the base library sits below the asset system.
+#include "framework/assets/AAS.h"

@@ -1,0 +1,2 @@
+// Must not compile: the engine sits below the framework.
+#include "framework/base/Singleton.h"

@@ -1,0 +1,2 @@
+// Must not compile: another module's internal header.
+#include "engine/scene/internal/World.h"
