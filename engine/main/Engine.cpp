@@ -9,6 +9,8 @@
 #include "engine/io/KeyValueStore.h"
 #include "engine/locale/Localization.h"
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
+#include "engine/main/EngineServices.h"
 #include "engine/os/MainThreadQueue.h"
 #include "engine/scene/Routine.h"
 #include "engine/scene/SceneManager.h"
@@ -38,6 +40,8 @@ bool Engine::Start(const std::string& bootScenePath) {
     Log::SetContextNameResolver(&ContextName);
     Application::ResetQuit();
     Application::SetQuitting(false);
+    RegisterEngineServices();
+    Services::InitAll();
     StartHooks::Run(StartHookPoint::BeforeFirstSceneLoad);
     SceneHandle boot = bootScenePath.empty() ? SceneManager::CreateScene("Boot") : SceneManager::LoadSceneNow(bootScenePath);
     if (!boot.IsValid()) {
@@ -51,6 +55,7 @@ bool Engine::Start(const std::string& bootScenePath) {
 
 void Engine::Step(double unscaledDelta) {
     Time::BeginFrame(unscaledDelta);
+    Services::RunPhase(FramePhase::FrameStart);
     SceneManager::ProcessPending();
     AssetCatalogue::Pump();
     SceneLoop::StartPass();
@@ -58,15 +63,19 @@ void Engine::Step(double unscaledDelta) {
     for (int n = Time::PendingFixedSteps(); n > 0; --n) {
         Time::BeginFixedStep();
         SceneLoop::FixedUpdatePass();
+        Services::RunPhase(FramePhase::FixedStep);
         RoutineScheduler::Resume(RoutinePhase::FixedUpdate);
         Time::EndFixedStep();
     }
     SceneLoop::StartPass();
 
+    Services::RunPhase(FramePhase::PreUpdate);
     SceneLoop::UpdatePass();
     RoutineScheduler::Resume(RoutinePhase::Update);
     MainThreadQueue::Drain();
+    Services::RunPhase(FramePhase::Animate);
     SceneLoop::LateUpdatePass();
+    Services::RunPhase(FramePhase::Layout);
 
     if (L().render) {
         try {
@@ -98,6 +107,7 @@ void Engine::Shutdown() {
     StartHooks::Reset();
     Application::ResetQuit();
     Application::SetQuitting(false);
+    Services::ShutdownAll();
     L().running = false;
 }
 

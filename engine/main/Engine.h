@@ -1,25 +1,33 @@
 #pragma once
 // The frame loop and its two drivers.
 //
-// Frame order (one Engine::Step):
+// Frame order (one Engine::Step). This table is the one description of the
+// frame; engine/README.md and ScriptBehaviour.h point here. Hook phases are
+// the FramePhase points where services add work (engine/core/Services.h).
 //
-//   #  phase                    what runs
-//   -  -----------------------  -----------------------------------------------
-//   1  clocks                   Time::BeginFrame(delta)
-//   1b scenes, assets           pending scene loads; due asset-load completions
-//   2  start pass               Start of components woken since the last pass
-//   3  fixed steps (0..n)       FixedUpdate, then routines waiting for the fixed step
-//   4  start pass               (objects created during fixed steps)
-//   5  update                   Update in creation order
-//   6  routines                 routines waiting for the next frame, seconds,
-//                               conditions, async operations
-//   7  continuations            the main thread's continuation queue, drained once
-//   8  late update              LateUpdate in creation order
-//   9  render                   camera pre/post render notifications, renderer backend
-//  10  end of frame             routines waiting for the end of the frame
-//  11  destruction              deferred Destroy calls carried out (OnDisable, OnDestroy)
-//  12  quit                     when Application::Quit was requested: OnApplicationQuit,
-//                               key-value store saved, loop stops
+//   #   phase                 what runs
+//   --  --------------------  ------------------------------------------------
+//   1   clocks                Time::BeginFrame(delta)
+//   2   [FrameStart]          hooks: input sampled, deferred completions delivered
+//   3   scenes, assets        pending scene loads; due asset-load completions
+//   4   start pass            Start of components woken since the last pass
+//   5   fixed steps (0..n)    FixedUpdate, [FixedStep] hooks (physics), then
+//                             routines waiting for the fixed step
+//   6   start pass            (objects created during fixed steps)
+//   7   [PreUpdate]           hooks: pointer events dispatched
+//   8   update                Update in creation order
+//   9   routines              routines waiting for the next frame, seconds,
+//                             conditions, async operations
+//   10  continuations         the main thread's continuation queue, drained once
+//   11  [Animate]             hooks: tweens, animation
+//   12  late update           LateUpdate in creation order
+//   13  [Layout]              hooks: UI layout and canvases rebuilt once
+//   14  render                camera pre/post render notifications, renderer backend,
+//                             immediate-mode GUI
+//   15  end of frame          routines waiting for the end of the frame
+//   16  destruction           deferred Destroy calls carried out (OnDisable, OnDestroy)
+//   17  quit                  when Application::Quit was requested: OnApplicationQuit,
+//                             key-value store saved, loop stops
 //
 // Main thread only.
 #include <functional>

@@ -1,0 +1,53 @@
+#pragma once
+// Services: the one lifecycle of the engine's global services and the hooks
+// that modules above the scene model add to the frame.
+//
+// A module with global state registers one Service (an init/shutdown pair).
+// Engine::Start initialises every registered service in registration order
+// (registration follows module dependencies, see engine/main/EngineServices.cpp);
+// Engine::Shutdown shuts them down in reverse, so a test gets a clean engine
+// from one call. A service's init may add frame hooks; all hooks are dropped
+// at shutdown, before the services' own shutdowns run.
+//
+// Frame hooks run at fixed points of Engine::Step (the frame-order table in
+// engine/main/Engine.h names them), in the order they were added.
+// Main thread only.
+#include <string_view>
+
+namespace Kiva {
+
+enum class FramePhase : unsigned char {
+    FrameStart,  // after the clocks: input sampled, deferred completions delivered
+    FixedStep,   // inside each fixed step, after FixedUpdate (physics)
+    PreUpdate,   // after the start pass, before Update (pointer events dispatched)
+    Animate,     // after the continuations, before LateUpdate (tweens, animation)
+    Layout,      // after LateUpdate, before render (UI layout, canvases rebuilt)
+    kCount
+};
+
+struct Service {
+    const char* name;        // for the log; static storage
+    void (*init)();          // may be null
+    void (*shutdown)();      // may be null
+};
+
+class Services {
+public:
+    // Registering a name twice is ignored (with a warning).
+    static void Register(const Service& service);
+    static bool IsRegistered(std::string_view name);
+    static void InitAll();      // registration order; idempotent while initialised
+    static void ShutdownAll();  // hooks dropped, then reverse order
+    static bool IsInitialised();
+
+    using HookFn = void (*)();
+    // Adds `fn` to `phase`; `name` (static storage) is what an exception
+    // escaping it is logged under. Allowed while the engine runs.
+    static void AddFrameHook(FramePhase phase, const char* name, HookFn fn);
+    static void RemoveFrameHook(FramePhase phase, HookFn fn);
+    // Runs the hooks of `phase`; an exception escaping one is logged at
+    // exception level and the rest still run.
+    static void RunPhase(FramePhase phase);
+};
+
+}  // namespace Kiva

@@ -1,0 +1,15 @@
+#include "engine/main/EngineServices.h"
+
+#include "engine/core/Services.h"
+
+namespace Kiva {
+
+// One line per module service, lowest module first: Engine::Start initialises
+// them in this order and Engine::Shutdown shuts them down in reverse.
+void RegisterEngineServices() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+}
+
+}  // namespace Kiva
