@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/core/SDKErrorCode.h"
+#include "game/core/ServerError.h"  // compiled here; read directly by callers
 
 using Assets::Code::Cs::SDKErrorCode;
 
