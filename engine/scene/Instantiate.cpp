@@ -77,8 +77,11 @@ SceneObject* Instantiate(const SceneObject* original, Transform* parent, bool wo
     CloneMap map;
     std::vector<std::pair<const Component*, Component*>> pairs;
     SceneObject* root = CloneTree(original, nullptr, map, pairs, true);
-    for (auto& [src, dst] : pairs)
+    for (const auto& pair : pairs) {
+        const Component* src = pair.first;
+        Component* dst = pair.second;
         src->Class()->ForEachField([&](const FieldInfo& f) { f.copy(*src, *dst, map); });
+    }
 
     World& w = World::Get();
     const Ref<SceneObject> copy(root);  // its wake-up may destroy it
