@@ -1,6 +1,7 @@
 #include "engine/main/EngineServices.h"
 
 #include "engine/core/Services.h"
+#include "engine/crowd/CrowdSimulator.h"
 #include "engine/tween/Tweens.h"
 
 namespace Kiva {
@@ -11,6 +12,7 @@ void RegisterEngineServices() {
     static bool done = false;
     if (done) return;
     done = true;
+    Services::Register({"crowd", nullptr, &CrowdSimulator::ResetShared});
     Tweens::RegisterService();
 }
 
