@@ -106,7 +106,7 @@ void UILayer::RecycleChildrenInstances() {
     Kiva::Transform* xf = XF();
     if (!xf) return;
     std::vector<Kiva::Ref<Kiva::SceneObject>> children;
-    for (Kiva::Transform* c : xf->Children()) children.emplace_back(c->GetSceneObject());
+    for (Kiva::Transform* c : xf->children()) children.emplace_back(c->GetSceneObject());
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         Kiva::SceneObject* go = it->Get();
         if (!go) continue;

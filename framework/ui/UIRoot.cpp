@@ -107,7 +107,7 @@ void UIRoot::SetLoadAssetAsyncAgent(ILoadAssetAsyncAgent* agent) { _loadAssetAsy
 
 std::vector<Kiva::Ref<UILayer>>& UIRoot::uiLayers() {
     if (m_UILayers.empty())
-        for (Kiva::Transform* child : GetTransform()->Children())
+        for (Kiva::Transform* child : GetTransform()->children())
             if (auto* layer = child->GetSceneObject()->GetComponent<UILayer>()) m_UILayers.emplace_back(layer);
     return m_UILayers;
 }
@@ -134,15 +134,15 @@ void UIRoot::SetUICamera(Kiva::Camera* camera) {
 }
 
 Kiva::Vector2 UIRoot::screenSize() const {
-    return Kiva::Vector2(static_cast<float>(Kiva::Screen::Width()), static_cast<float>(Kiva::Screen::Height()));
+    return Kiva::Vector2(static_cast<float>(Kiva::Screen::width()), static_cast<float>(Kiva::Screen::height()));
 }
 
 DeviceOrientation UIRoot::deviceOrient() const {
-    return Kiva::Screen::Width() > Kiva::Screen::Height() ? DeviceOrientation::LandscapeLeft : DeviceOrientation::Portrait;
+    return Kiva::Screen::width() > Kiva::Screen::height() ? DeviceOrientation::LandscapeLeft : DeviceOrientation::Portrait;
 }
 
-const std::vector<Kiva::Rect>& UIRoot::cutouts() const { return Kiva::Screen::Cutouts(); }
-Kiva::Rect UIRoot::DoGetSafeArea() { return Kiva::Screen::SafeArea(); }
+const std::vector<Kiva::Rect>& UIRoot::cutouts() const { return Kiva::Screen::cutouts(); }
+Kiva::Rect UIRoot::DoGetSafeArea() { return Kiva::Screen::safeArea(); }
 
 KivaEvent_Vector2& UIRoot::onScreenSizeChanged() {
     if (!m_OnScreenSize) m_OnScreenSize = std::make_unique<KivaEvent_Vector2>();
@@ -308,7 +308,7 @@ void UIRoot::PumpOrphanViews() {
     std::erase_if(*_delayAddOrphanParents, [parent](const Kiva::Ref<Kiva::Transform>& t) { return t.Get() == parent || !t.IsAlive(); });
 
     std::vector<Kiva::Ref<UIViewBase>> views;
-    for (Kiva::Transform* child : parent->Children()) {
+    for (Kiva::Transform* child : parent->children()) {
         Kiva::SceneObject* go = child->GetSceneObject();
         if (auto* v = go->GetComponent<UIViewBase>()) {
             views.emplace_back(v);

@@ -46,15 +46,15 @@ IAnimatePlayer* UIViewBase::animatePlayer() {
     Kiva::Component* found = nullptr;
     if (auto* preferred = m_AnimatePlayer.Get(); preferred && dynamic_cast<IAnimatePlayer*>(preferred)) found = preferred;
     if (!found) {
-        for (const auto& c : GetSceneObject()->Components())
+        for (const auto& c : GetSceneObject()->components())
             if (!c->IsDestroyed() && dynamic_cast<IAnimatePlayer*>(c.get())) {
                 found = c.get();
                 break;
             }
     }
     if (!found) {
-        for (Kiva::Transform* child : GetTransform()->Children()) {
-            for (const auto& c : child->GetSceneObject()->Components())
+        for (Kiva::Transform* child : GetTransform()->children()) {
+            for (const auto& c : child->GetSceneObject()->components())
                 if (!c->IsDestroyed() && dynamic_cast<IAnimatePlayer*>(c.get())) {
                     found = c.get();
                     break;

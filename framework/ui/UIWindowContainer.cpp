@@ -407,7 +407,7 @@ bool UIWindowContainer::ChangeWindowIndex(UIWindow* toMoveWindow, int windowInde
     }
     Kiva::Ref<UIWindow> target = list[static_cast<std::size_t>(n)];
     UIWindow* T = target.Get();
-    const int k = T ? T->GetTransform()->GetSiblingIndex() : toMoveWindow->GetTransform()->GetSiblingIndex();
+    const int k = T ? T->GetTransform()->siblingIndex() : toMoveWindow->GetTransform()->siblingIndex();
     const int s = SortSpanOf(toMoveWindow);
     const float d = PlaneSpanOf(toMoveWindow);
     Kiva::Ref<UIWindow> moving = list[static_cast<std::size_t>(o)];

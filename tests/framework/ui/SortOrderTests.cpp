@@ -126,10 +126,10 @@ TEST_F(SortOrderMoves, EachIndexIsReportedOnceAndTheTransformTakesTheTargetsSibl
     std::vector<std::pair<std::string, int>> reports;
     for (UIWindow* w : {a, b, c})
         w->onWindowIndex().Add(Kiva::Action<UIWindow*, int>(this, [&](UIWindow* x, int i) { reports.emplace_back(x->assetKey(), i); }, w));
-    const int cSibling = c->GetTransform()->GetSiblingIndex();
+    const int cSibling = c->GetTransform()->siblingIndex();
     a->SetWindowIndex(-1);
     EXPECT_EQ(reports, (std::vector<std::pair<std::string, int>>{{"B", 0}, {"C", 1}, {"A", 2}}));
-    EXPECT_EQ(a->GetTransform()->GetSiblingIndex(), cSibling);
+    EXPECT_EQ(a->GetTransform()->siblingIndex(), cSibling);
     EXPECT_EQ(Layer("Normal")->GetWindowContainer()->GetWindowAtIndex(2), a);
 
     reports.clear();
