@@ -5,14 +5,19 @@
 // same function: Bind<&T::Method>(obj) twice gives equal actions; a lambda gets
 // its identity from an explicit token (usually the owner's `this`) plus an
 // optional tag, since lambdas cannot be compared.
+#include <exception>
 #include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
 
-#include "engine/core/Log.h"
-
 namespace Kiva {
+
+namespace detail {
+// Logs an exception that escaped an event handler (null: not a std::exception).
+// Out of line so that this widely included header does not bring the log.
+void ReportHandlerException(const std::exception* e);
+}  // namespace detail
 
 template <class... A>
 class Action {
@@ -112,9 +117,9 @@ public:
             try {
                 a(args...);
             } catch (const std::exception& e) {
-                Log::Exception(e);
+                detail::ReportHandlerException(&e);
             } catch (...) {
-                Log::Exception(std::string_view("unknown exception in event handler"));
+                detail::ReportHandlerException(nullptr);
             }
         }
     }
