@@ -8,15 +8,21 @@
 // optional tag, since lambdas cannot be compared.
 #include <algorithm>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 
 namespace Kiva {
+
+namespace detail {
+// Logs an exception that escaped an event handler (null: not a std::exception).
+// Out of line so that this widely included header does not bring the log.
+void ReportHandlerException(const std::exception* e);
+}  // namespace detail
 
 template <class... A>
 class Action {
@@ -193,9 +199,9 @@ public:
             try {
                 s.action(args...);
             } catch (const std::exception& e) {
-                Log::Exception(e);
+                detail::ReportHandlerException(&e);
             } catch (...) {
-                Log::Exception(std::string_view("unknown exception in event handler"));
+                detail::ReportHandlerException(nullptr);
             }
         }
     }
