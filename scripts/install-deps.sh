@@ -17,6 +17,7 @@ PACKAGES=(
   libspdlog-dev        # only in the run-log benchmark, as the reference logger
   libcurl4-openssl-dev # HTTP client (HTTPS verified) of the asset system's remote-settings road
   libcpp-httplib-dev   # tests only: a loopback HTTP(S) server the network tests start themselves
+  libbox2d-dev         # the engine's 2D rigid-body physics and collider queries (engine/physics2d)
 )
 
 missing=()
