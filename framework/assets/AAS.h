@@ -19,6 +19,9 @@
 // Failures are reported through return values (0, false, null) and the engine
 // log; nothing here throws on bad input. Main thread only, no locks.
 #include <any>
+#include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <type_traits>
 
@@ -37,6 +40,7 @@
 namespace Zu::Vantor::AASystem {
 
 class AASManager;
+class AASSetting;
 class DataCacheBase;
 
 class AAS {
@@ -127,6 +131,40 @@ public:
     static void LogError(std::string_view pattern, const Args&... args) {
         LogError(std::string_view(Kiva::FormatIndexed(pattern, args...)));
     }
+
+    // Settings file and remote roots (see AASSetting.h; nothing in the game's
+    // start-up takes this road) ---------------------------------------------
+
+    static std::string pathLocalSetting();   // streaming assets + "/" + relative path
+    static std::string pathRemoteSetting();  // persistent data + "/" + relative path
+    // Cached settings, read from their path while none is cached (a missing
+    // file is tried again at the next read).
+    static std::shared_ptr<AASSetting> localSetting();
+    static std::shared_ptr<AASSetting> remoteSetting();
+    // The stored root, else the first root of the remote settings, else of the
+    // local ones, else empty (the fallback is not stored).
+    static std::string remoteCDNRoot();
+    static void SetRemoteCDNRoot(std::string root);
+    static std::string remoteRelativeFolder();
+    static void SetRemoteRelativeFolder(std::string folder);
+    // Settles the remote settings and the CDN root, probing the roots with
+    // `requestTimeOut` seconds of real time each; resumes frame by frame.
+    static Kiva::Task<> InitSettingAsync(float requestTimeOut);
+    // The first root (in rotation from a random start) whose settings file
+    // downloads to `pathToSaveDownload` and reads; none when no root answers.
+    static Kiva::Task<std::optional<std::string>> GetReachableRemoteSetting(std::shared_ptr<AASSetting> aasSetting,
+                                                                           float requestTimeOut,
+                                                                           std::string pathToSaveDownload,
+                                                                           bool saveRemoteSet);
+    static void DeleteRemoteSettingCacheFile();
+    // Deletes the catalogue's cached "catalog_*" files, skipping any that are
+    // already gone.
+    static void DeleteRemoteCatalogCacheFile();
+    static void ClearAllCacheFiles();
+    // The catalogue's cache folder under the persistent data folder.
+    static std::string catalogCacheFolder();
+    // Forgets the cached settings and the chosen CDN root (the start hook).
+    static void ResetSettingRoad();
 
     // Internal: records call this when a callback is set after completion.
     static void AddDelayCompleteHandle(int handle);
