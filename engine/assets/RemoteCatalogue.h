@@ -51,15 +51,24 @@ struct ResourceLocation {
 };
 using LocationPtr = std::shared_ptr<const ResourceLocation>;
 
+// A key that computes the runtime key it stands for.
+class IKeyEvaluator {
+public:
+    virtual ~IKeyEvaluator() = default;
+    virtual std::string RuntimeKey() const = 0;
+};
+
 class ResourceLocator {
 public:
+    explicit ResourceLocator(std::string id) : id_(std::move(id)) {}
+    // Adds `location` under `key` (a key may carry several locations).
+    void Add(const std::string& key, LocationPtr location);
     const std::string& locatorId() const { return id_; }
     const std::vector<std::string>& keys() const { return keys_; }
     // Locations of `key`, of `typeName` (empty: any type); false when none.
     bool Locate(std::string_view key, std::string_view typeName, std::vector<LocationPtr>& out) const;
 
 private:
-    friend class RemoteCatalogue;
     std::string id_;
     std::vector<std::string> keys_;                           // in file order, each once
     std::vector<std::pair<std::string, LocationPtr>> entries_;  // key → location
@@ -93,6 +102,8 @@ public:
     // each replaced by its cached update when one exists.
     static void Initialize();
     static void Reset();
+    // The service: Pump at every FrameStart, Reset at shutdown.
+    static void RegisterService();
     // Adds (or replaces, by locator id) a catalogue from JSON text; false with
     // an error line when the text is not a valid catalogue.
     static bool AddCatalogue(const std::string& text, const std::string& origin);

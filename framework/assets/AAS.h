@@ -21,11 +21,15 @@
 #include <any>
 #include <memory>
 #include <optional>
+#include <functional>
 #include <string>
+#include <variant>
+#include <vector>
 #include <string_view>
 #include <type_traits>
 
 #include "engine/assets/AssetCatalogue.h"
+#include "engine/assets/RemoteCatalogue.h"
 #include "engine/core/Delegate.h"
 #include "engine/core/Format.h"
 #include "engine/scene/SceneManager.h"
@@ -163,6 +167,35 @@ public:
     static void ClearAllCacheFiles();
     // The catalogue's cache folder under the persistent data folder.
     static std::string catalogCacheFolder();
+    // Catalogue road --------------------------------------------------------
+    using CatalogKey = std::variant<std::string, std::shared_ptr<const Kiva::IKeyEvaluator>>;
+    using LocationCallback = std::function<void(const Kiva::LocationPtr&)>;
+    using ProgressCallback = std::function<void(const Kiva::LocationPtr&, float bundle, float overall)>;
+    using FinishCallback = std::function<void(const Kiva::LocationPtr&, bool ok)>;
+
+    // True when the catalogue initialised within `requestTimeOut` real seconds.
+    static Kiva::Task<bool> InitAddressable(float requestTimeOut);
+    // Catalogue ids with updates (possibly none), or no list on a failure.
+    static Kiva::Task<std::optional<std::vector<std::string>>> CheckCatalogUpdate(float requestTimeOut);
+    static Kiva::Task<std::vector<Kiva::LocatorPtr>> UpdateCatalogs(std::vector<std::string> catalogs);
+    // Remote content bundles the locators' locations need, each once, in the
+    // order first met; appended to `into` when given. Null without locators.
+    static std::shared_ptr<std::vector<Kiva::LocationPtr>> GetRemoteBundleLocations(
+        const std::vector<Kiva::LocatorPtr>* locators, std::shared_ptr<std::vector<Kiva::LocationPtr>> into = nullptr);
+    static bool IsResourceLocatorRemoteBundle(const Kiva::LocationPtr& location);
+    // Bundles loaded; -1 when `bundleLocations` is null.
+    static Kiva::Task<int> DownloadRemoteBundles(std::shared_ptr<const std::vector<Kiva::LocationPtr>> bundleLocations,
+                                                 LocationCallback onStart = {}, ProgressCallback onProgress = {},
+                                                 FinishCallback onFinish = {});
+    static std::int64_t ComputeLocationDataSize(const Kiva::LocationPtr& location);
+    // Locations of the key's runtime key and `typeName` over every locator.
+    static bool GetResourceLocations(const CatalogKey& key, std::string_view typeName,
+                                     std::vector<Kiva::LocationPtr>& locations);
+    static std::string EvaluateKey(const CatalogKey& key);
+    static std::string ResolveInternalId(const std::string& id);
+    static const Kiva::RemoteCatalogue::InternalIdTransform& PathTransformFunc();
+    static void SetPathTransformFunc(Kiva::RemoteCatalogue::InternalIdTransform transform);
+
     // Forgets the cached settings and the chosen CDN root (the start hook).
     static void ResetSettingRoad();
 

@@ -1,10 +1,12 @@
 // The asset system's remote-settings road: the settings files, the probe for
 // a CDN root that answers, and the cache clean-up.
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/assets/RemoteCatalogue.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/net/HttpRequest.h"
@@ -169,7 +171,7 @@ Kiva::Task<> AAS::InitSettingAsync(float requestTimeOut) {
     if (ec) LogError("Fail to copy " + temp + " to " + pathRemoteSetting() + ": " + ec.message());
 }
 
-std::string AAS::catalogCacheFolder() { return (Kiva::Application::persistentDataPath() / "com.kiva.catalogcache").string(); }
+std::string AAS::catalogCacheFolder() { return Kiva::RemoteCatalogue::cacheFolder().string(); }
 
 void AAS::DeleteRemoteSettingCacheFile() {
     const std::string path = pathRemoteSetting();
@@ -179,6 +181,7 @@ void AAS::DeleteRemoteSettingCacheFile() {
 void AAS::DeleteRemoteCatalogCacheFile() {
     std::vector<Kiva::FileEntry> files;
     if (!Kiva::FileSystem::ListFiles(catalogCacheFolder(), "catalog_*", files)) return;
+    std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
     for (const auto& f : files) {
         std::string path = f.path.string();
         for (char& c : path)
@@ -190,7 +193,9 @@ void AAS::DeleteRemoteCatalogCacheFile() {
 }
 
 void AAS::ClearAllCacheFiles() {
-    Kiva::AssetCatalogue::ClearDownloadCache();
+    // Nothing to reclaim first: the engine frees unreferenced assets as their
+    // last handle goes.
+    Kiva::RemoteCatalogue::ClearDownloadCache();
     DeleteRemoteCatalogCacheFile();
     DeleteRemoteSettingCacheFile();
 }
