@@ -1,6 +1,7 @@
 #include "engine/main/EngineServices.h"
 
 #include "engine/assets/RemoteCatalogue.h"
+#include "engine/animation/SkeletonSystem.h"
 #include "engine/core/Services.h"
 #include "engine/crowd/CrowdSimulator.h"
 #include "engine/tween/Tweens.h"
@@ -16,6 +17,7 @@ void RegisterEngineServices() {
     Services::Register({"crowd", nullptr, &CrowdSimulator::ResetShared});
     Tweens::RegisterService();
     RemoteCatalogue::RegisterService();
+    SkeletonSystem::RegisterService();
 }
 
 }  // namespace Kiva
