@@ -1,6 +1,7 @@
 #include "engine/main/EngineServices.h"
 
 #include "engine/core/Services.h"
+#include "engine/compute/ComputeReadback.h"
 #include "engine/crowd/CrowdSimulator.h"
 
 namespace Kiva {
@@ -12,6 +13,7 @@ void RegisterEngineServices() {
     if (done) return;
     done = true;
     Services::Register({"crowd", nullptr, &CrowdSimulator::ResetShared});
+    Services::Register({"compute", &ComputeReadback::ServiceInit, &ComputeReadback::ServiceShutdown});
 }
 
 }  // namespace Kiva
