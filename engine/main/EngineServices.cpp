@@ -1,8 +1,10 @@
 #include "engine/main/EngineServices.h"
 
+#include "engine/animation/SkeletonSystem.h"
 #include "engine/core/Services.h"
 #include "engine/compute/ComputeReadback.h"
 #include "engine/crowd/CrowdSimulator.h"
+#include "engine/tween/Tweens.h"
 
 namespace Kiva {
 
@@ -14,6 +16,8 @@ void RegisterEngineServices() {
     done = true;
     Services::Register({"crowd", nullptr, &CrowdSimulator::ResetShared});
     Services::Register({"compute", &ComputeReadback::ServiceInit, &ComputeReadback::ServiceShutdown});
+    Tweens::RegisterService();
+    SkeletonSystem::RegisterService();
 }
 
 }  // namespace Kiva

@@ -6,9 +6,7 @@
 // component to its copy, so references into the subtree land in the copy and
 // references outside it are kept. Only then is the copy placed and woken, so
 // every Awake of the copy sees a complete tree.
-#include <nlohmann/json.hpp>
-
-#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/ComponentClass.h"
 #include "engine/core/Log.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/SceneObject.h"
@@ -47,11 +45,11 @@ SceneObject* CloneTree(const SceneObject* src, Transform* parent, CloneMap& map,
     t->SetLocalRotation(st->localRotation());
     t->SetLocalScale(st->localScale());
 
-    for (const auto& c : src->Components()) {
+    for (const auto& c : src->components()) {
         if (c.get() == st || c->IsDestroyed()) continue;
         const ComponentClass* cls = c->Class();
         if (!cls || !cls->create) {
-            Log::Error("Instantiate: component '" + (cls ? cls->name : std::string("?")) + "' on '" + src->HierarchyPath() +
+            Log::Error("Instantiate: component '" + (cls ? cls->name : std::string("?")) + "' on '" + src->hierarchyPath() +
                        "' cannot be created by the engine and is left out of the copy");
             continue;
         }
@@ -62,7 +60,7 @@ SceneObject* CloneTree(const SceneObject* src, Transform* parent, CloneMap& map,
         map[c.get()] = raw;
         pairs.emplace_back(c.get(), raw);
     }
-    for (Transform* ch : st->Children())
+    for (Transform* ch : st->children())
         if (!ch->IsDestroyed()) CloneTree(ch->GetSceneObject(), t, map, pairs, false);
     return dst;
 }

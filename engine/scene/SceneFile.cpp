@@ -183,7 +183,7 @@ bool ParseJson(std::string_view text, std::string_view source, json& out) {
 }
 
 bool ReadFile(const std::filesystem::path& file, std::string& out) {
-    std::optional<std::string> bytes = FileSystem::ReadAllBytes(file.is_absolute() ? file : Application::ContentPath() / file);
+    std::optional<std::string> bytes = FileSystem::ReadAllBytes(file.is_absolute() ? file : Application::contentPath() / file);
     if (!bytes) return false;
     out = std::move(*bytes);
     return true;

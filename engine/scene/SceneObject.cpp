@@ -64,7 +64,7 @@ Component* SceneObject::GetComponentInParent(const Type& type, bool includeInact
 Component* SceneObject::GetComponentInChildren(const Type& type, bool includeInactive) const {
     if (!includeInactive && !IsActiveInHierarchy()) return nullptr;
     if (Component* c = GetComponent(type)) return c;
-    for (Transform* child : transform_->Children())
+    for (Transform* child : transform_->children())
         if (Component* c = child->GetSceneObject()->GetComponentInChildren(type, includeInactive)) return c;
     return nullptr;
 }
@@ -72,7 +72,7 @@ Component* SceneObject::GetComponentInChildren(const Type& type, bool includeIna
 void SceneObject::GetComponentsInChildren(const Type& type, std::vector<Component*>& out, bool includeInactive) const {
     if (!includeInactive && !IsActiveInHierarchy()) return;
     GetComponents(type, out);
-    for (Transform* child : transform_->Children())
+    for (Transform* child : transform_->children())
         child->GetSceneObject()->GetComponentsInChildren(type, out, includeInactive);
 }
 
@@ -139,7 +139,7 @@ void SceneObject::FindComponents(const Type& type, std::vector<Component*>& out,
         includeInactive);
 }
 
-std::string SceneObject::HierarchyPath() const {
+std::string SceneObject::hierarchyPath() const {
     std::string path = Name();
     for (const Transform* t = transform_ ? transform_->parent() : nullptr; t; t = t->parent())
         path = t->GetSceneObject()->Name() + "/" + path;
@@ -150,13 +150,12 @@ void KeepAcrossSceneLoads(SceneObject* obj) {
     if (IsMissing(obj)) return;
     World& w = World::Get();
     if (w.SceneOf(obj) == kAssetSceneHandle) return;
-    obj->persistentMark_ = true;
-    // A child keeps the mark and takes effect when it becomes top-level; its
-    // scene membership follows its root until then.
-    if (obj->GetTransform()->parent() != nullptr) return;
-    if (w.SceneOf(obj) == kPersistentSceneHandle) return;
-    w.RemoveRoot(obj);
-    w.AddRoot(obj, kPersistentSceneHandle);
+    // Survival is a property of a whole top-level tree: a child marks its root.
+    SceneObject* root = obj->GetTransform()->root()->GetSceneObject();
+    root->persistentMark_ = true;
+    if (w.SceneOf(root) == kPersistentSceneHandle || root->sceneId_ == kNoSceneHandle) return;
+    w.RemoveRoot(root);
+    w.AddRoot(root, kPersistentSceneHandle);
 }
 
 }  // namespace Kiva

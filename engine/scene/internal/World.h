@@ -127,6 +127,7 @@ private:
     };
     std::vector<PendingDestroy> pendingDestroy_;
     std::vector<PendingDestroy> destroyScratch_;
+    std::vector<PendingDestroy> destroyLater_;  // timed requests not yet due
 };
 
 template <class F>
@@ -142,7 +143,7 @@ void World::ForEachLoadedObject(F&& f, bool includeInactive) {
                 if (o->IsDestroyed()) continue;
                 if (!includeInactive && !o->IsActiveInHierarchy()) continue;
                 if (!f(o)) return false;
-                const auto& kids = o->GetTransform()->Children();
+                const auto& kids = o->GetTransform()->children();
                 for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back((*it)->GetSceneObject());
             }
         }

@@ -27,7 +27,7 @@ namespace {
 class TaskTest : public ::testing::Test {
 protected:
     void TearDown() override {
-        for (int i = 0; i < 8 && MainThreadQueue::PendingCount() > 0; ++i) MainThreadQueue::Drain();
+        for (int i = 0; i < 8 && MainThreadQueue::pendingCount() > 0; ++i) MainThreadQueue::Drain();
         MainThreadQueue::Clear();
     }
 };
@@ -56,7 +56,7 @@ TEST_F(TaskTest, RunsSynchronouslyToItsFirstSuspensionAndYieldPostsTheRest) {
     Task<int> task = YieldThenReturn(t, 5);
     EXPECT_EQ(t, (Trace{"before"}));
     EXPECT_FALSE(task.isDone());
-    EXPECT_EQ(MainThreadQueue::PendingCount(), 1u);
+    EXPECT_EQ(MainThreadQueue::pendingCount(), 1u);
     MainThreadQueue::Drain();
     EXPECT_EQ(t, (Trace{"before", "after"}));
     ASSERT_TRUE(task.isCompletedSuccessfully());
@@ -68,7 +68,7 @@ TEST_F(TaskTest, AwaitingACompletedTaskContinuesAtOnce) {
     Task<> outer = AwaitAndNote(t, Task<int>::FromResult(3), "v");
     EXPECT_TRUE(outer.isDone());
     EXPECT_EQ(t, (Trace{"v=3"}));
-    EXPECT_EQ(MainThreadQueue::PendingCount(), 0u);
+    EXPECT_EQ(MainThreadQueue::pendingCount(), 0u);
 }
 
 TEST_F(TaskTest, ContinuationsRunAtTheNextDrainInTheOrderTheyAwaited) {
@@ -236,4 +236,51 @@ TEST_F(TaskFrameTest, YieldedRestRunsAtTheFramesDrainBeforeLateUpdate) {
     SceneObject::Create("probe")->AddComponent<YieldProbe>()->trace = &t;
     Frames(2);
     EXPECT_EQ(t, (Trace{"U1", "start", "rest1", "L1", "U2", "L2"}));
+}
+
+namespace {
+
+// A behaviour that runs a task of its own and writes to itself when it resumes.
+class Worker : public ScriptBehaviour {
+public:
+    int steps = 0;
+    Trace* trace = nullptr;
+    Task<int> WorkAsync() {
+        ++steps;
+        co_await Yield();
+        ++steps;  // touches the behaviour: must never run once it is destroyed
+        trace->push_back("resumed");
+        co_return steps;
+    }
+};
+
+Task<> AwaitWork(Trace& t, Task<int> work) {
+    try {
+        const int n = co_await work;
+        t.push_back("result " + std::to_string(n));
+    } catch (const TaskCanceledError&) {
+        t.push_back("cancelled");
+    }
+}
+
+}  // namespace
+
+TEST_F(TaskTest, TaskOfADestroyedBehaviourNeverResumesAndItsAwaitersSeeACancellation) {
+    Engine::Start();
+    for (bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy ? "owner destroyed" : "owner alive");
+        Trace t;
+        auto* w = SceneObject::Create("worker")->AddComponent<Worker>();
+        w->trace = &t;
+        Task<int> work = w->WorkAsync();
+        Task<> awaiter = AwaitWork(t, work);
+        if (destroy) Object::DestroyNow(w->GetSceneObject());
+        LogCapture log;
+        for (int i = 0; i < 3; ++i) MainThreadQueue::Drain();
+        EXPECT_TRUE(awaiter.isDone());
+        EXPECT_EQ(t, destroy ? Trace{"cancelled"} : (Trace{"resumed", "result 2"}));
+        EXPECT_EQ(work.isFaulted(), destroy);
+        EXPECT_EQ(log.Count(LogType::Exception), 0u) << log.Dump();
+    }
+    Engine::Shutdown();
 }
