@@ -1,5 +1,6 @@
 #include "engine/main/EngineServices.h"
 
+#include "engine/assets/RemoteCatalogue.h"
 #include "engine/animation/SkeletonSystem.h"
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/core/Services.h"
@@ -67,6 +68,7 @@ void RegisterEngineServices() {
     Services::Register({"crowd", nullptr, &CrowdSimulator::ResetShared});
     Services::Register({"compute", &ComputeReadback::ServiceInit, &ComputeReadback::ServiceShutdown});
     Tweens::RegisterService();
+    RemoteCatalogue::RegisterService();
     SkeletonSystem::RegisterService();
     // main
     Services::Register({"start hooks", nullptr, &StartHooks::Reset});
