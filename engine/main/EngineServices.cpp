@@ -1,6 +1,8 @@
 #include "engine/main/EngineServices.h"
 
 #include "engine/core/Services.h"
+#include "engine/crowd/CrowdSimulator.h"
+#include "engine/tween/Tweens.h"
 
 namespace Kiva {
 
@@ -10,6 +12,8 @@ void RegisterEngineServices() {
     static bool done = false;
     if (done) return;
     done = true;
+    Services::Register({"crowd", nullptr, &CrowdSimulator::ResetShared});
+    Tweens::RegisterService();
 }
 
 }  // namespace Kiva

@@ -30,7 +30,7 @@ void RectTransform::UpdateLayout() {
     localPosition_.x = ref.x + anchoredPosition_.x;
     localPosition_.y = ref.y + anchoredPosition_.y;
     MarkChanged();
-    for (Transform* c : Children())
+    for (Transform* c : children())
         if (auto* rc = dynamic_cast<RectTransform*>(c)) rc->UpdateLayout();
 }
 
