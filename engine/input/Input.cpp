@@ -22,12 +22,12 @@ void SampleHook() { Input::Sample(); }
 void Input::SetSource(std::unique_ptr<InputSource> source) { S().source = std::move(source); }
 InputSource* Input::source() { return S().source.get(); }
 
-const std::vector<PointerState>& Input::Pointers() {
+const std::vector<PointerState>& Input::pointers() {
     return S().source ? S().source->pointers() : S().none;
 }
 
-const PointerState* Input::Find(int pointerId) {
-    const auto& list = Pointers();
+const PointerState* Input::FindPointer(int pointerId) {
+    const auto& list = pointers();
     if (pointerId == kPrimary) {
         for (const auto& p : list)
             if (p.id == PointerState::kMouseLeft) return &p;
@@ -40,27 +40,27 @@ const PointerState* Input::Find(int pointerId) {
     return nullptr;
 }
 
-bool Input::PressedThisFrame(int pointerId) {
-    const PointerState* p = Find(pointerId);
+bool Input::IsPressedThisFrame(int pointerId) {
+    const PointerState* p = FindPointer(pointerId);
     return p && p->pressedThisFrame;
 }
 
-bool Input::Held(int pointerId) {
-    const PointerState* p = Find(pointerId);
+bool Input::IsHeld(int pointerId) {
+    const PointerState* p = FindPointer(pointerId);
     return p && p->held;
 }
 
-bool Input::ReleasedThisFrame(int pointerId) {
-    const PointerState* p = Find(pointerId);
+bool Input::IsReleasedThisFrame(int pointerId) {
+    const PointerState* p = FindPointer(pointerId);
     return p && p->releasedThisFrame;
 }
 
-Vector2 Input::Position(int pointerId) {
-    const PointerState* p = Find(pointerId);
+Vector2 Input::GetPosition(int pointerId) {
+    const PointerState* p = FindPointer(pointerId);
     return p ? p->position : Vector2(0.0f);
 }
 
-bool Input::BackRequested() { return S().source && S().source->backRequested(); }
+bool Input::IsBackRequested() { return S().source && S().source->backRequested(); }
 
 void Input::Sample() {
     if (S().source) S().source->Sample();

@@ -1,7 +1,7 @@
 #pragma once
 // Input: the engine's current input source and polling over it.
 //
-//   if (Input::PressedThisFrame()) Tap(Input::Position());
+//   if (Input::IsPressedThisFrame()) Tap(Input::GetPosition());
 //
 // Without a source installed every query reads "nothing pressed". The input
 // service samples the source at the frame-start phase of every frame.
@@ -22,16 +22,16 @@ public:
     static void SetSource(std::unique_ptr<InputSource> source);
     static InputSource* source();
 
-    static bool PressedThisFrame(int pointerId = kPrimary);
-    static bool Held(int pointerId = kPrimary);
-    static bool ReleasedThisFrame(int pointerId = kPrimary);
+    static bool IsPressedThisFrame(int pointerId = kPrimary);
+    static bool IsHeld(int pointerId = kPrimary);
+    static bool IsReleasedThisFrame(int pointerId = kPrimary);
     // Last known position of the pointer; (0, 0) when it is unknown.
-    static Vector2 Position(int pointerId = kPrimary);
+    static Vector2 GetPosition(int pointerId = kPrimary);
     // The state of one pointer this frame, or null.
-    static const PointerState* Find(int pointerId = kPrimary);
+    static const PointerState* FindPointer(int pointerId = kPrimary);
     // Pointers of this frame (empty without a source).
-    static const std::vector<PointerState>& Pointers();
-    static bool BackRequested();
+    static const std::vector<PointerState>& pointers();
+    static bool IsBackRequested();
 
     // Samples the source (the frame-start hook; tests may call it directly).
     static void Sample();

@@ -2,7 +2,9 @@
 
 #include "engine/core/Services.h"
 #include "engine/crowd/CrowdSimulator.h"
+#include "engine/input/Input.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/UIComponents.h"
 
 namespace Kiva {
 
@@ -14,6 +16,8 @@ void RegisterEngineServices() {
     done = true;
     Services::Register({"crowd", nullptr, &CrowdSimulator::ResetShared});
     Tweens::RegisterService();
+    Services::Register({"input", &Input::InitService, &Input::ShutdownService});
+    Services::Register({"ui", &UIService::Init, &UIService::Shutdown});
 }
 
 }  // namespace Kiva

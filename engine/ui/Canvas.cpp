@@ -156,7 +156,7 @@ void Canvas::UpdateRootRect() {
         unitsPerPixel = glm::length(right - position);
         rotation = cam->GetTransform()->rotation();
     } else {
-        pixels = Vector2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
+        pixels = Vector2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
         position = Vector3(pixels.x * 0.5f, pixels.y * 0.5f, 0.0f);
     }
     const float s = scaleFactor_ * unitsPerPixel;

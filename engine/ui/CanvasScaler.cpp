@@ -57,7 +57,7 @@ void CanvasScaler::Apply() {
     if (!IsEnabledInHierarchy()) return;
     auto* canvas = GetSceneObject()->GetComponent<Canvas>();
     if (!canvas || !canvas->isRootCanvas()) return;
-    Vector2 screen(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
+    Vector2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
     if (canvas->renderMode() == RenderMode::ScreenSpaceCamera && canvas->worldCamera())
         screen = Vector2(static_cast<float>(canvas->worldCamera()->pixelWidth()), static_cast<float>(canvas->worldCamera()->pixelHeight()));
     if (canvas->renderMode() == RenderMode::WorldSpace) {

@@ -87,7 +87,7 @@ private:
         Mask* mask = nullptr;
         GraphicRaycaster* raycaster = nullptr;
         bool groupReset = false;
-        for (const auto& c : o->Components()) {
+        for (const auto& c : o->components()) {
             Component* comp = c.get();
             if (auto* cv = dynamic_cast<Canvas*>(comp)) {
                 if (cv->IsEnabledInHierarchy()) canvas = cv;
@@ -96,7 +96,7 @@ private:
             } else if (auto* grp = dynamic_cast<CanvasGroup*>(comp)) {
                 if (grp->IsEnabledInHierarchy() && grp->ignoreParentGroups()) groupReset = true;
             } else if (auto* rc = dynamic_cast<GraphicRaycaster*>(comp)) {
-                if (rc->IsEnabledInHierarchy()) raycaster = rc;
+                raycaster = rc;  // enabled or not: a disabled one hides its canvas from pointers
             }
             if (auto* m = dynamic_cast<Mask*>(comp)) mask = m;
         }
@@ -107,14 +107,17 @@ private:
                 return;
             }
         }
-        if (canvas) st.canvas = canvas;
-        if (raycaster) st.raycaster = raycaster;
+        if (canvas) {
+            // Pointers reach a canvas's graphics only through a raycaster on that canvas.
+            st.canvas = canvas;
+            st.raycaster = raycaster;
+        }
         if (groupReset) {
             st.alpha = 1.0f;
             st.interactable = true;
             st.blocksRaycasts = true;
         }
-        for (const auto& c : o->Components()) {
+        for (const auto& c : o->components()) {
             Component* comp = c.get();
             if (auto* grp = dynamic_cast<CanvasGroup*>(comp); grp && grp->IsEnabledInHierarchy()) {
                 st.alpha *= grp->alpha();
@@ -178,7 +181,7 @@ private:
                 st.maskValid = true;
             }
         }
-        for (Transform* k : t->Children()) Visit(k, world * LocalMatrixOf(k), st, dl, batch);
+        for (Transform* k : t->children()) Visit(k, world * LocalMatrixOf(k), st, dl, batch);
     }
 
     UIState& s_;

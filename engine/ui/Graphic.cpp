@@ -23,12 +23,10 @@ struct Graphic::Fade {
     bool realTime = true;
 };
 
-namespace {
-std::vector<Graphic::Fade>& Fades() {
-    static std::vector<Graphic::Fade> fades;
+std::vector<Graphic::Fade>& Graphic::Fades() {
+    static std::vector<Fade> fades;
     return fades;
 }
-}  // namespace
 
 void Graphic::SetColor(Color c) {
     if (color_ == c) return;
@@ -104,7 +102,7 @@ void Graphic::Rebuild() {
     vh.Clear();
     OnPopulateMesh(vh);
     std::vector<MeshModifier*> mods;
-    for (const auto& c : GetSceneObject()->Components())
+    for (const auto& c : GetSceneObject()->components())
         if (auto* m = dynamic_cast<MeshModifier*>(c.get()))
             if (auto* b = dynamic_cast<Behaviour*>(c.get()); !b || b->enabled()) m->ModifyMesh(vh);
     CanvasUpdate::MarkDrawListsDirty();

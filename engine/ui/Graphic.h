@@ -23,6 +23,8 @@
 // not the colour itself.
 // Subclasses overriding OnEnable/OnDisable/OnDestroy call the base version.
 // Main thread only.
+#include <vector>
+
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/UIBehaviour.h"
@@ -100,6 +102,7 @@ private:
     friend void RegisterUIComponents();
     friend class CanvasUpdate;
     struct Fade;
+    static std::vector<Fade>& Fades();
 
     Color color_ = Color::White();
     Ref<Material> material_;

@@ -1,7 +1,8 @@
 #pragma once
 // GraphicRaycaster: finds the graphics of its canvas under a screen point.
-// It sits on a canvas object and covers that canvas's graphics and those of
-// nested canvases without a raycaster of their own.
+// It sits on a canvas object and covers the graphics whose nearest canvas is
+// that canvas: a nested canvas needs a raycaster of its own, and disabling a
+// canvas's raycaster makes its graphics untouchable.
 //
 // A graphic is hit when it is a raycast target, its canvas groups block
 // raycasts, it is not culled by a mask, the point lies in its rectangle (and
@@ -38,6 +39,7 @@ public:
 
 private:
     friend class CanvasUpdate;
+    friend void RegisterUIComponents();
     bool ignoreReversedGraphics_ = true;
     // (batch canvas, item index) pairs this raycaster covers, rebuilt with the draw lists.
     struct ItemRef {

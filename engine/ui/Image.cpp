@@ -137,7 +137,7 @@ void Image::Awake() {
 
 void Image::ResolveFileSprite() {
     if (atlasName_.empty() && spriteName_.empty()) return;
-    const std::string path = GetSceneObject() ? GetSceneObject()->HierarchyPath() : Name();
+    const std::string path = GetSceneObject() ? GetSceneObject()->hierarchyPath() : Name();
     if (!AtlasRegistry::Find(atlasName_)) {
         Log::Error("Image: sprite atlas '" + atlasName_ + "' not found (object " + path + ")", this);
         return;

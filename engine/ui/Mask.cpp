@@ -16,13 +16,13 @@ void Mask::SetShowMaskGraphic(bool on) {
 
 Graphic* Mask::graphic() const { return GetSceneObject()->GetComponent<Graphic>(); }
 
-bool Mask::MaskEnabled() const {
+bool Mask::IsMaskEnabled() const {
     const Graphic* g = graphic();
     return IsEnabledInHierarchy() && g && g->IsEnabledInHierarchy();
 }
 
 bool Mask::IsRaycastLocationValid(Vector2 screenPoint, const Camera* eventCamera) const {
-    if (!MaskEnabled()) return true;
+    if (!IsMaskEnabled()) return true;
     return RectTransformUtility::RectangleContainsScreenPoint(rectTransform(), screenPoint, eventCamera);
 }
 

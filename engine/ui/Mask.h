@@ -19,7 +19,7 @@ public:
     // The graphic on the same object; a mask without one masks nothing.
     Graphic* graphic() const;
     // Enabled, active and with a graphic.
-    bool MaskEnabled() const;
+    bool IsMaskEnabled() const;
 
     // Hits only inside the mask's rectangle.
     bool IsRaycastLocationValid(Vector2 screenPoint, const Camera* eventCamera) const override;

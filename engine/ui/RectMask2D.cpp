@@ -60,9 +60,9 @@ void RectMask2D::ClipGraphics(Rect rect, bool valid) {
         if (!o->IsActiveInHierarchy()) continue;
         if (t != GetTransform())
             if (auto* m = o->GetComponent<RectMask2D>(); m && m->IsEnabledInHierarchy()) continue;  // its own clipper
-        for (const auto& c : o->Components())
+        for (const auto& c : o->components())
             if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->maskable()) g->SetClipRect(rect, valid);
-        for (Transform* k : t->Children()) stack.push_back(k);
+        for (Transform* k : t->children()) stack.push_back(k);
     }
 }
 

@@ -15,7 +15,7 @@ namespace Kiva {
 namespace {
 
 std::string PathOf(const Component* c) {
-    return c->GetSceneObject() ? c->GetSceneObject()->HierarchyPath() : c->Name();
+    return c->GetSceneObject() ? c->GetSceneObject()->hierarchyPath() : c->Name();
 }
 
 TextMeasureResult& Scratch() {

@@ -22,9 +22,9 @@ void UIBehaviour::NotifyCanvasHierarchyChanged(Transform* root) {
     while (!stack.empty()) {
         Transform* t = stack.back();
         stack.pop_back();
-        for (const auto& c : t->GetSceneObject()->Components())
+        for (const auto& c : t->GetSceneObject()->components())
             if (auto* b = dynamic_cast<UIBehaviour*>(c.get())) targets.emplace_back(b);
-        for (Transform* k : t->Children()) stack.push_back(k);
+        for (Transform* k : t->children()) stack.push_back(k);
     }
     for (auto& b : targets)
         if (b != nullptr) b->OnCanvasHierarchyChanged();

@@ -1,6 +1,7 @@
 #include "engine/ui/UIComponents.h"
 
 #include "engine/core/Services.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
