@@ -1,5 +1,6 @@
 #include "engine/main/EngineServices.h"
 
+#include "engine/animation/SkeletonSystem.h"
 #include "engine/core/Services.h"
 #include "engine/crowd/CrowdSimulator.h"
 #include "engine/input/Input.h"
@@ -16,6 +17,7 @@ void RegisterEngineServices() {
     done = true;
     Services::Register({"crowd", nullptr, &CrowdSimulator::ResetShared});
     Tweens::RegisterService();
+    SkeletonSystem::RegisterService();
     Services::Register({"input", &Input::InitService, &Input::ShutdownService});
     Services::Register({"ui", &UIService::Init, &UIService::Shutdown});
 }
