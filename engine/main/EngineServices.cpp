@@ -1,5 +1,6 @@
 #include "engine/main/EngineServices.h"
 
+#include "engine/assets/RemoteCatalogue.h"
 #include "engine/animation/SkeletonSystem.h"
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/core/Services.h"
@@ -67,6 +68,7 @@ void RegisterEngineServices() {
     // modules above the scene model
     Services::Register({"crowd", nullptr, &CrowdSimulator::ResetShared});
     Tweens::RegisterService();
+    RemoteCatalogue::RegisterService();
     SkeletonSystem::RegisterService();
     Services::Register({"input", &Input::InitService, &Input::ShutdownService});
     Services::Register({"ui", &UIService::Init, &UIService::Shutdown});
