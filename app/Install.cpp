@@ -3,7 +3,9 @@
 #include "engine/main/HeadlessRendering.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/os/ThreadPool.h"
+#include "engine/render/SortingLayer.h"
 #include "framework/assets/AAS.h"
+#include "framework/assets/AssetReferences.h"
 #include "framework/assets/LoadAASAsyncAgent.h"
 #include "framework/base/CameraRenderSettings.h"
 #include "framework/base/DontDestroyBehaviour.h"
@@ -26,7 +28,12 @@ void InstallLayers() {
     Zu::Vantor::AASystem::AAS::InstallStartHook();
     Zu::Vantor::LoadAASAsyncAgent::InstallStartHook();
 
-    // Window framework: component and asset types, the sorting-layer cache reset.
+    // Scene files may name assets by catalogue key ({"asset": key}).
+    Zu::Vantor::AASystem::AssetReferences::Install();
+
+    // Window framework: component and asset types, the sorting-layer cache
+    // reset; the UI draws in the sorting layer "UI" above the default one.
+    Kiva::SortingLayer::Configure({"Default", "UI"});
     Zu::Vantor::Quib::Install();
 }
 
