@@ -22,6 +22,7 @@ PACKAGES=(
   fonts-wqy-microhei   # the CJK font the text renderer uses for Chinese and English
   xvfb                 # virtual display for the window test (xvfb-run)
   python3-pil          # the placeholder art generator (tools/gen_content.py)
+  libbox2d-dev         # the engine's 2D rigid-body physics and collider queries (engine/physics2d)
 )
 
 missing=()

@@ -227,7 +227,7 @@ void Scan() {
     if (c.scanned) return;
     c.scanned = true;
     c.files.clear();
-    if (c.root.empty()) c.root = Application::ContentPath();
+    if (c.root.empty()) c.root = Application::contentPath();
     std::error_code ec;
     if (!std::filesystem::is_directory(c.root, ec)) {
         Log::Error("Asset catalogue: content folder not found: " + c.root.string());
@@ -668,7 +668,7 @@ void AssetCatalogue::Pump() {
     }
 }
 
-std::size_t AssetCatalogue::PendingCount() { return C().fifo.size() + C().scenes.size(); }
+std::size_t AssetCatalogue::pendingCount() { return C().fifo.size() + C().scenes.size(); }
 
 void AssetCatalogue::Reset() {
     Catalogue& c = C();

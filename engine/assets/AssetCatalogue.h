@@ -127,13 +127,13 @@ public:
     static void Pump();
     // Drops every operation and the catalogue (tests, shutdown).
     static void Reset();
-    static void SetContentRoot(const std::filesystem::path& root);  // default: Application::ContentPath()
+    static void SetContentRoot(const std::filesystem::path& root);  // default: Application::contentPath()
 
     // Test controls: completions wait `frames` more frames; a failing key fails
     // as if its file were unreadable.
     static void SetCompletionDelayFrames(int frames);
     static void SetFailingKey(std::string key, bool fail = true);
-    static std::size_t PendingCount();
+    static std::size_t pendingCount();
 };
 
 // Loads from the engine's built-in resource folder (content/Resources):

@@ -21,7 +21,7 @@ namespace Kiva {
 class DataAsset : public Object {
 public:
     DataAsset() = default;
-    const std::string& TypeName() const { return typeName_; }
+    const std::string& typeName() const { return typeName_; }
 
 private:
     friend class DataAssetRegistry;

@@ -1,5 +1,8 @@
 #include "engine/assets/SpriteAtlas.h"
 
+#include <cmath>
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 namespace Kiva {
@@ -20,7 +23,9 @@ bool ReadFloats(const nlohmann::json& v, float* out, std::size_t n) {
     if (!v.is_array() || v.size() != n) return false;
     for (std::size_t i = 0; i < n; ++i) {
         if (!v[i].is_number()) return false;
-        out[i] = v[i].get<float>();
+        const double d = v[i].get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) return false;
+        out[i] = static_cast<float>(d);
     }
     return true;
 }
@@ -32,9 +37,21 @@ std::unique_ptr<SpriteAtlas> SpriteAtlas::FromJson(const nlohmann::json& doc, st
         return nullptr;
     }
     auto atlas = std::make_unique<SpriteAtlas>(name);
-    atlas->texture_ = doc.value("texture", std::string(name));
-    const float ppu = doc.contains("pixelsPerUnit") && doc["pixelsPerUnit"].is_number() ? doc["pixelsPerUnit"].get<float>()
-                                                                                          : Sprite::kDefaultPixelsPerUnit;
+    atlas->texture_ = std::string(name);
+    if (auto t = doc.find("texture"); t != doc.end()) {
+        if (!t->is_string()) {
+            error = std::string(name) + ": \"texture\" must be text";
+            return nullptr;
+        }
+        atlas->texture_ = t->get<std::string>();
+    }
+    float ppu = Sprite::kDefaultPixelsPerUnit;
+    if (auto p = doc.find("pixelsPerUnit"); p != doc.end()) {
+        if (!ReadFloats(nlohmann::json::array({*p}), &ppu, 1) || !(ppu > 0.0f)) {
+            error = std::string(name) + ": \"pixelsPerUnit\" must be a number above 0";
+            return nullptr;
+        }
+    }
     for (std::size_t i = 0; i < doc["sprites"].size(); ++i) {
         const auto& sj = doc["sprites"][i];
         float rect[4], pivot[2] = {0.5f, 0.5f}, border[4] = {0, 0, 0, 0};

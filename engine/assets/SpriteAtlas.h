@@ -25,7 +25,7 @@ public:
     // Null (no error) when the atlas has no sprite of that name.
     Sprite* GetSprite(std::string_view name) const;
     int spriteCount() const { return static_cast<int>(sprites_.size()); }
-    const std::vector<Ref<Sprite>>& Sprites() const { return sprites_; }
+    const std::vector<Ref<Sprite>>& sprites() const { return sprites_; }
     const std::string& textureName() const { return texture_; }
 
     // Builds an atlas from its JSON form; null with `error` set on a bad document.

@@ -41,8 +41,8 @@ GuiState& S() {
 
 LayoutArea ScreenArea() {
     LayoutArea a;
-    a.width = static_cast<float>(Screen::Width());
-    a.bottom = static_cast<float>(Screen::Height());
+    a.width = static_cast<float>(Screen::width());
+    a.bottom = static_cast<float>(Screen::height());
     return a;
 }
 
@@ -98,7 +98,7 @@ void ImmediateGui::RemoveGuiCallback(GuiCallbackId id) {
     std::erase_if(S().callbacks, [id](const CallbackEntry& e) { return e.id == id; });
 }
 
-std::size_t ImmediateGui::GuiCallbackCount() { return S().callbacks.size(); }
+std::size_t ImmediateGui::guiCallbackCount() { return S().callbacks.size(); }
 
 void ImmediateGui::RunFrame() {
     GuiState& s = S();
@@ -122,7 +122,7 @@ void ImmediateGui::RunFrame() {
 Color ImmediateGui::backgroundColor() { return S().background; }
 void ImmediateGui::SetBackgroundColor(Color color) { S().background = color; }
 
-const GuiTexture* ImmediateGui::WhiteTexture() {
+const GuiTexture* ImmediateGui::whiteTexture() {
     static const GuiTexture white{"white", Color::White()};
     return &white;
 }
@@ -204,7 +204,7 @@ void ImmediateGui::DragWindow() {
     if (S().currentWindow >= 0) S().dragRequested = true;
 }
 
-const std::vector<GuiDrawCall>& ImmediateGui::DrawCalls() { return S().drawCalls; }
+const std::vector<GuiDrawCall>& ImmediateGui::drawCalls() { return S().drawCalls; }
 
 void ImmediateGui::InjectClick(std::string_view buttonText) { S().pendingClicks.emplace_back(buttonText); }
 

@@ -81,7 +81,7 @@ public:
     // for an empty function, which is not added).
     static GuiCallbackId AddGuiCallback(std::function<void()> onGui);
     static void RemoveGuiCallback(GuiCallbackId id);
-    static std::size_t GuiCallbackCount();
+    static std::size_t guiCallbackCount();
     // The frame hook (render phase): empties the draw list, then runs every
     // callback over a snapshot of the list. An exception escaping a callback
     // is logged at exception level and the others still run.
@@ -91,7 +91,7 @@ public:
     static Color backgroundColor();
     static void SetBackgroundColor(Color color);
     // The plain white texture.
-    static const GuiTexture* WhiteTexture();
+    static const GuiTexture* whiteTexture();
 
     // Elements ------------------------------------------------------------
     static void Box(const Rect& position, const GuiContent& content, const GuiStyle* style = nullptr);
@@ -116,7 +116,7 @@ public:
     static void DragWindow();
 
     // Headless backend ----------------------------------------------------
-    static const std::vector<GuiDrawCall>& DrawCalls();
+    static const std::vector<GuiDrawCall>& drawCalls();
     // The next Button or LayoutButton showing `buttonText` reports a click (once).
     static void InjectClick(std::string_view buttonText);
     // The next Window(id, ...) whose contents call DragWindow moves by `delta`.

@@ -43,7 +43,8 @@ bool ReadJsonValue(const nlohmann::json& v, float& out, std::string& why) {
         return false;
     }
     const double d = v.get<double>();
-    if (!std::isfinite(static_cast<float>(d))) {
+    // Checked before the conversion: a double outside float's range has no float value.
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
         why = "number out of 32-bit float range: " + v.dump();
         return false;
     }

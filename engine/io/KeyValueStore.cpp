@@ -222,7 +222,7 @@ void OpenFile(Store& s, const fs::path& file) {
 
 Store& Opened() {
     Store& s = S();
-    if (!s.opened) OpenFile(s, Application::PersistentDataPath() / kDefaultFileName);
+    if (!s.opened) OpenFile(s, Application::persistentDataPath() / kDefaultFileName);
     return s;
 }
 
@@ -309,9 +309,9 @@ void KeyValueStore::Close() {
     s.clearAll = false;
 }
 
-std::filesystem::path KeyValueStore::FilePath() {
+std::filesystem::path KeyValueStore::filePath() {
     Store& s = S();
-    return s.opened ? s.file : Application::PersistentDataPath() / kDefaultFileName;
+    return s.opened ? s.file : Application::persistentDataPath() / kDefaultFileName;
 }
 
 void KeyValueStore::SetString(std::string_view key, std::string_view value) {

@@ -20,11 +20,11 @@ namespace Kiva {
 class KeyValueStore {
 public:
     // Opens (or reopens) the store file. Without an explicit call the store
-    // opens "prefs.db" in Application::PersistentDataPath() on first use.
+    // opens "prefs.db" in Application::persistentDataPath() on first use.
     static void Open(const std::filesystem::path& file);
     // Drops the in-memory state without saving (tests simulate a restart with it).
     static void Close();
-    static std::filesystem::path FilePath();
+    static std::filesystem::path filePath();
 
     static void SetString(std::string_view key, std::string_view value);
     static std::string GetString(std::string_view key, std::string_view defaultValue = {});

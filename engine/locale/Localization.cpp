@@ -238,7 +238,7 @@ void Localization::SetTableFolder(const std::filesystem::path& folder) { S().fol
 
 std::filesystem::path Localization::TableFolder() {
     if (!S().folderOverride.empty()) return S().folderOverride;
-    return Application::ContentPath() / kDefaultFolderName;
+    return Application::contentPath() / kDefaultFolderName;
 }
 
 void Localization::Reset() { S() = ServiceState{}; }

@@ -3,7 +3,7 @@
 // the selected locale.
 //
 // A string table is a content file "<table folder>/<name>.json" (the table
-// folder is Application::ContentPath()/"Localization" unless a test sets
+// folder is Application::contentPath()/"Localization" unless a test sets
 // another):
 //
 //   {"name": "QPRXTable",

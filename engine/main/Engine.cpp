@@ -60,7 +60,7 @@ void Engine::Step(double unscaledDelta) {
     AssetCatalogue::Pump();
     SceneLoop::StartPass();
 
-    for (int n = Time::PendingFixedSteps(); n > 0; --n) {
+    for (int n = Time::pendingFixedSteps(); n > 0; --n) {
         Time::BeginFixedStep();
         SceneLoop::FixedUpdatePass();
         Services::RunPhase(FramePhase::FixedStep);
@@ -136,7 +136,7 @@ int RealtimeRunner::Run(int maxFrames) {
     auto last = Clock::now();
     int frames = 0;
     while (Engine::IsRunning() && (maxFrames <= 0 || frames < maxFrames)) {
-        const int fps = Application::TargetFrameRate() > 0 ? Application::TargetFrameRate() : 60;
+        const int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 60;
         const auto budget = std::chrono::duration<double>(1.0 / fps);
         auto now = Clock::now();
         const double delta = std::chrono::duration<double>(now - last).count();

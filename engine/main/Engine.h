@@ -71,7 +71,7 @@ private:
     double delta_;
 };
 
-// Real-time driver: runs frames paced to Application::TargetFrameRate() until
+// Real-time driver: runs frames paced to Application::targetFrameRate() until
 // Application::Quit is requested or `maxFrames` (<= 0: no limit) have run.
 class RealtimeRunner {
 public:

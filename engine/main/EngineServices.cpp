@@ -1,6 +1,7 @@
 #include "engine/main/EngineServices.h"
 
 #include "engine/core/Services.h"
+#include "engine/crowd/CrowdSimulator.h"
 
 namespace Kiva {
 
@@ -10,6 +11,7 @@ void RegisterEngineServices() {
     static bool done = false;
     if (done) return;
     done = true;
+    Services::Register({"crowd", nullptr, &CrowdSimulator::ResetShared});
 }
 
 }  // namespace Kiva

@@ -61,7 +61,7 @@ AppState& State() {
 
 // The getter creates the folder on its first call after the path was set
 // (failures are logged once as a warning; writers then report their own errors).
-const fs::path& Application::PersistentDataPath() {
+const fs::path& Application::persistentDataPath() {
     AppState& s = State();
     std::string failure;
     {
@@ -90,7 +90,7 @@ void Application::SetPersistentDataPath(const fs::path& path) {
     s.persistentCreated = false;
 }
 
-const fs::path& Application::ContentPath() {
+const fs::path& Application::contentPath() {
     AppState& s = State();
     std::lock_guard lock(s.pathMutex);
     if (!s.contentSet) {
@@ -107,9 +107,9 @@ void Application::SetContentPath(const fs::path& path) {
     s.contentSet = true;
 }
 
-std::string Application::Platform() { return State().platform; }
+std::string Application::platform() { return State().platform; }
 void Application::SetPlatform(std::string name) { State().platform = std::move(name); }
-const std::string& Application::Version() { return State().version; }
+const std::string& Application::version() { return State().version; }
 void Application::SetVersion(std::string version) { State().version = std::move(version); }
 
 bool Application::IsDebugBuild() {
@@ -129,13 +129,13 @@ void Application::ResetQuit() {
 }
 void Application::SetQuitting(bool quitting) { State().quitting.store(quitting); }
 
-int Application::TargetFrameRate() { return State().targetFrameRate; }
+int Application::targetFrameRate() { return State().targetFrameRate; }
 void Application::SetTargetFrameRate(int fps) { State().targetFrameRate = fps <= 0 ? -1 : fps; }
-ThreadPriority Application::BackgroundLoadingPriority() { return State().backgroundPriority; }
+ThreadPriority Application::backgroundLoadingPriority() { return State().backgroundPriority; }
 void Application::SetBackgroundLoadingPriority(ThreadPriority p) { State().backgroundPriority = p; }
-int Application::SleepTimeout() { return State().sleepTimeout; }
+int Application::sleepTimeout() { return State().sleepTimeout; }
 void Application::SetSleepTimeout(int t) { State().sleepTimeout = t; }
-int Application::QualityLevel() { return State().qualityLevel; }
+int Application::qualityLevel() { return State().qualityLevel; }
 void Application::SetQualityLevel(int level) { State().qualityLevel = level < 0 ? 0 : level; }
 
 }  // namespace Kiva

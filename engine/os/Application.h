@@ -14,17 +14,17 @@ public:
     // Writable per-user folder; defaults to $XDG_DATA_HOME/tavo (or ~/.local/share/tavo).
     // Tests set their own temporary folder. The getter creates the folder on its
     // first call after the path was set.
-    static const std::filesystem::path& PersistentDataPath();
+    static const std::filesystem::path& persistentDataPath();
     static void SetPersistentDataPath(const std::filesystem::path& path);
 
     // Root of the game's data (content/ of the source tree by default).
-    static const std::filesystem::path& ContentPath();
+    static const std::filesystem::path& contentPath();
     static void SetContentPath(const std::filesystem::path& path);
 
-    static std::string Platform();       // "Linux", or what a test set
+    static std::string platform();       // "Linux", or what a test set
     static void SetPlatform(std::string name);
-    static bool IsAndroid() { return Platform() == "Android"; }
-    static const std::string& Version(); // application version text, "1.0" by default
+    static bool IsAndroid() { return platform() == "Android"; }
+    static const std::string& version(); // application version text, "1.0" by default
     static void SetVersion(std::string version);
     static bool IsDebugBuild();
 
@@ -34,13 +34,13 @@ public:
     static bool QuitRequested();
     static void ResetQuit();  // for tests and a new run in one process
 
-    static int TargetFrameRate();  // -1: platform default
+    static int targetFrameRate();  // -1: platform default
     static void SetTargetFrameRate(int fps);
-    static ThreadPriority BackgroundLoadingPriority();
+    static ThreadPriority backgroundLoadingPriority();
     static void SetBackgroundLoadingPriority(ThreadPriority p);
-    static int SleepTimeout();     // -1 never sleep, -2 system setting (default)
+    static int sleepTimeout();     // -1 never sleep, -2 system setting (default)
     static void SetSleepTimeout(int t);
-    static int QualityLevel();
+    static int qualityLevel();
     static void SetQualityLevel(int level);
 
     // Set by the frame loop around the quit hooks.

@@ -45,7 +45,9 @@ std::int64_t Clamp(std::int64_t ticks) {
 // a + b, clamped to the range without signed overflow.
 std::int64_t AddClamped(std::int64_t a, std::int64_t b) {
     if (b > 0 && a > DateTime::MaxTicks - b) return Clamp(DateTime::MaxTicks + 1);
-    if (b < 0 && a < -b) return Clamp(-1);
+    // Never negate b: -INT64_MIN does not exist. a is in range (>= 0), so
+    // a + b cannot overflow when b < 0.
+    if (b < 0 && a + b < 0) return Clamp(-1);
     return a + b;
 }
 

@@ -36,7 +36,7 @@ void ReadTimes(const fs::path& path, FileEntry& entry) {
 bool WriteText(const fs::path& path, std::string_view text, TextFileWriter::Mode mode, std::string* error) {
     TextFileWriter writer;
     if (!writer.Open(path, mode) || !writer.Write(text) || !writer.Close()) {
-        if (error) *error = writer.LastError();
+        if (error) *error = writer.lastError();
         return false;
     }
     return true;

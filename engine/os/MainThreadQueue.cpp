@@ -35,7 +35,7 @@ void MainThreadQueue::Post(std::function<void()> continuation) {
     q.pending.push_back(std::move(continuation));
 }
 
-std::size_t MainThreadQueue::PendingCount() {
+std::size_t MainThreadQueue::pendingCount() {
     QueueState& q = Q();
     std::lock_guard<std::mutex> lock(q.mutex);
     return q.pending.size();

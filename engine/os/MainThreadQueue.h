@@ -21,7 +21,7 @@ class MainThreadQueue {
 public:
     // Any thread.
     static void Post(std::function<void()> continuation);
-    static std::size_t PendingCount();
+    static std::size_t pendingCount();
 
     // Main thread only. Runs every continuation posted before this call. A
     // Drain called from inside a continuation does nothing.

@@ -24,18 +24,18 @@ ScreenState& State() {
 
 }  // namespace
 
-int Screen::Width() { return State().width; }
-int Screen::Height() { return State().height; }
+int Screen::width() { return State().width; }
+int Screen::height() { return State().height; }
 
-Rect Screen::SafeArea() {
+Rect Screen::safeArea() {
     const ScreenState& s = State();
     if (s.safeAreaSet) return s.safeArea;
     return Rect{0.0f, 0.0f, static_cast<float>(s.width), static_cast<float>(s.height)};
 }
 
-const std::vector<Rect>& Screen::Cutouts() { return State().cutouts; }
-int Screen::RefreshRate() { return State().refreshRate; }
-float Screen::Dpi() { return State().dpi; }
+const std::vector<Rect>& Screen::cutouts() { return State().cutouts; }
+int Screen::refreshRate() { return State().refreshRate; }
+float Screen::dpi() { return State().dpi; }
 
 void Screen::SetSize(int width, int height) {
     if (width <= 0 || height <= 0) {

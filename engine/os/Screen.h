@@ -20,12 +20,12 @@ public:
     static constexpr int kDefaultRefreshRate = 60;  // Hz
     static constexpr float kDefaultDpi = 440.0f;    // dots per inch
 
-    static int Width();
-    static int Height();
-    static Rect SafeArea();
-    static const std::vector<Rect>& Cutouts();
-    static int RefreshRate();
-    static float Dpi();
+    static int width();
+    static int height();
+    static Rect safeArea();
+    static const std::vector<Rect>& cutouts();
+    static int refreshRate();
+    static float dpi();
 
     // Width and height must be positive; otherwise an error is logged and nothing changes.
     static void SetSize(int width, int height);

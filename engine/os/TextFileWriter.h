@@ -30,7 +30,7 @@ public:
     bool Open(const std::filesystem::path& path, Mode mode);
     bool IsOpen() const { return fd_ >= 0; }
     bool Failed() const { return failed_; }
-    const std::string& LastError() const { return error_; }
+    const std::string& lastError() const { return error_; }
 
     // Buffers `text`; invalid UTF-8 sequences become U+FFFD.
     bool Write(std::string_view text);

@@ -86,12 +86,12 @@ bool ThreadPool::IsShutDown() const {
     return stopping_;
 }
 
-int ThreadPool::ThreadCount() const {
+int ThreadPool::threadCount() const {
     std::lock_guard lock(mutex_);
     return static_cast<int>(threads_.size());
 }
 
-std::size_t ThreadPool::PendingCount() const {
+std::size_t ThreadPool::pendingCount() const {
     std::lock_guard lock(mutex_);
     return queue_.size();
 }

@@ -44,8 +44,8 @@ public:
     void Shutdown();
 
     bool IsShutDown() const;
-    int ThreadCount() const;
-    std::size_t PendingCount() const;
+    int threadCount() const;
+    std::size_t pendingCount() const;
 
 private:
     void WorkerLoop();

@@ -51,7 +51,7 @@ void Time::BeginFrame(double unscaledDelta) {
     c.fixedAccumulator += c.delta;
 }
 
-int Time::PendingFixedSteps() {
+int Time::pendingFixedSteps() {
     Clocks& c = C();
     // Fixed steps catch scaled time up; at most a handful per frame so a long
     // frame cannot spiral.

@@ -32,7 +32,7 @@ public:
     static void BeginFixedStep();
     static void EndFixedStep();
     // Fixed steps owed this frame; the loop calls BeginFixedStep/EndFixedStep that many times.
-    static int PendingFixedSteps();
+    static int pendingFixedSteps();
     static void Reset();  // a new run (tests)
 };
 

@@ -137,7 +137,7 @@ void Camera::SetRenderTarget(RenderTexture* texture) { targetTexture_ = texture;
 
 Vector2 Camera::TargetSize() const {
     if (const RenderTexture* t = targetTexture_.Get()) return {static_cast<float>(t->width()), static_cast<float>(t->height())};
-    return {static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+    return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
 }
 
 Rect Camera::pixelRect() const {

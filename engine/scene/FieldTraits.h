@@ -4,11 +4,14 @@
 // float, double, std::string, Vector2/3/4, Color, Ref<T> (a reference to an
 // object or component of the same file: {"ref": "<id>"}, or to an asset:
 // {"asset": "<key>"} through an installed resolver), and std::vector of any of them.
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -42,6 +45,26 @@ Object* ResolveLocalReference(const FieldReadContext& ctx, const std::string& id
 template <class M, class = void>
 struct FieldTraits;  // unsupported field kind: add a specialisation
 
+namespace detail {
+// The integer type a field of type M holds (an enum's underlying type).
+template <class M, bool = std::is_enum_v<M>>
+struct StoredInteger {
+    using type = M;
+};
+template <class M>
+struct StoredInteger<M, true> {
+    using type = std::underlying_type_t<M>;
+};
+
+// A JSON number that converts to M without leaving M's finite range.
+template <class M>
+bool FitsFloat(const nlohmann::json& v) {
+    if (!v.is_number()) return false;
+    const double d = v.get<double>();
+    return std::isfinite(d) && std::fabs(d) <= static_cast<double>(std::numeric_limits<M>::max());
+}
+}  // namespace detail
+
 template <>
 struct FieldTraits<bool> {
     static constexpr const char* kKind = "bool";
@@ -56,9 +79,18 @@ struct FieldTraits<bool> {
 template <class M>
 struct FieldTraits<M, std::enable_if_t<(std::is_integral_v<M> && !std::is_same_v<M, bool>) || std::is_enum_v<M>>> {
     static constexpr const char* kKind = "integer";
-    static bool Read(const nlohmann::json& v, M& out, FieldReadContext&, std::string&) {
+    static bool Read(const nlohmann::json& v, M& out, FieldReadContext&, std::string& err) {
+        using Stored = typename detail::StoredInteger<M>::type;
         if (!v.is_number_integer()) return false;
-        out = static_cast<M>(v.get<long long>());
+        // A value the field cannot hold is refused, never wrapped.
+        const bool fits = v.is_number_unsigned()
+                              ? v.get<unsigned long long>() <= static_cast<unsigned long long>(std::numeric_limits<Stored>::max())
+                              : std::in_range<Stored>(v.get<long long>());
+        if (!fits) {
+            err = std::string("an integer that fits the field, found ") + v.dump();
+            return false;
+        }
+        out = static_cast<M>(v.is_number_unsigned() ? static_cast<Stored>(v.get<unsigned long long>()) : static_cast<Stored>(v.get<long long>()));
         return true;
     }
     static void Copy(const M& s, M& d, const CloneMap&) { d = s; }
@@ -68,8 +100,8 @@ template <class M>
 struct FieldTraits<M, std::enable_if_t<std::is_floating_point_v<M>>> {
     static constexpr const char* kKind = "number";
     static bool Read(const nlohmann::json& v, M& out, FieldReadContext&, std::string&) {
-        if (!v.is_number()) return false;
-        out = v.get<M>();
+        if (!detail::FitsFloat<M>(v)) return false;
+        out = static_cast<M>(v.get<double>());
         return true;
     }
     static void Copy(const M& s, M& d, const CloneMap&) { d = s; }
@@ -91,8 +123,8 @@ template <class V, int N>
 bool ReadFloats(const nlohmann::json& v, V& out) {
     if (!v.is_array() || v.size() != static_cast<std::size_t>(N)) return false;
     for (int i = 0; i < N; ++i) {
-        if (!v[static_cast<std::size_t>(i)].is_number()) return false;
-        out[i] = v[static_cast<std::size_t>(i)].template get<float>();
+        if (!FitsFloat<float>(v[static_cast<std::size_t>(i)])) return false;
+        out[i] = static_cast<float>(v[static_cast<std::size_t>(i)].template get<double>());
     }
     return true;
 }

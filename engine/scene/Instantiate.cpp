@@ -47,11 +47,11 @@ SceneObject* CloneTree(const SceneObject* src, Transform* parent, CloneMap& map,
     t->SetLocalRotation(st->localRotation());
     t->SetLocalScale(st->localScale());
 
-    for (const auto& c : src->Components()) {
+    for (const auto& c : src->components()) {
         if (c.get() == st || c->IsDestroyed()) continue;
         const ComponentClass* cls = c->Class();
         if (!cls || !cls->create) {
-            Log::Error("Instantiate: component '" + (cls ? cls->name : std::string("?")) + "' on '" + src->HierarchyPath() +
+            Log::Error("Instantiate: component '" + (cls ? cls->name : std::string("?")) + "' on '" + src->hierarchyPath() +
                        "' cannot be created by the engine and is left out of the copy");
             continue;
         }
@@ -62,7 +62,7 @@ SceneObject* CloneTree(const SceneObject* src, Transform* parent, CloneMap& map,
         map[c.get()] = raw;
         pairs.emplace_back(c.get(), raw);
     }
-    for (Transform* ch : st->Children())
+    for (Transform* ch : st->children())
         if (!ch->IsDestroyed()) CloneTree(ch->GetSceneObject(), t, map, pairs, false);
     return dst;
 }
@@ -77,8 +77,11 @@ SceneObject* Instantiate(const SceneObject* original, Transform* parent, bool wo
     CloneMap map;
     std::vector<std::pair<const Component*, Component*>> pairs;
     SceneObject* root = CloneTree(original, nullptr, map, pairs, true);
-    for (auto& [src, dst] : pairs)
+    for (const auto& pair : pairs) {
+        const Component* src = pair.first;
+        Component* dst = pair.second;
         src->Class()->ForEachField([&](const FieldInfo& f) { f.copy(*src, *dst, map); });
+    }
 
     World& w = World::Get();
     const Ref<SceneObject> copy(root);  // its wake-up may destroy it

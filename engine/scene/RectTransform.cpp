@@ -29,7 +29,7 @@ void RectTransform::UpdateLayout() {
     const Vector2 ref = AnchorReference();
     localPosition_.x = ref.x + anchoredPosition_.x;
     localPosition_.y = ref.y + anchoredPosition_.y;
-    for (Transform* c : Children())
+    for (Transform* c : children())
         if (auto* rc = dynamic_cast<RectTransform*>(c)) rc->UpdateLayout();
 }
 

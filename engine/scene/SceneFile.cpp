@@ -44,12 +44,24 @@ struct Builder {
         return FieldTraits<Vector3>::Read(*it, out, dummy, e);
     }
 
-    SceneObject* Build(const json& j, Transform* parent, const std::string& parentPath) {
+    // `depth` counts the levels above this entry; files nested deeper than
+    // kMaxSceneFileDepth are refused before the builder's recursion could
+    // exhaust the stack.
+    SceneObject* Build(const json& j, Transform* parent, const std::string& parentPath, int depth) {
+        const std::string where = parentPath.empty() ? "<root>" : parentPath;
         if (!j.is_object()) {
-            Fail(parentPath.empty() ? "<root>" : parentPath, "an object entry must be a JSON object");
+            Fail(where, "an object entry must be a JSON object");
             return nullptr;
         }
-        const std::string name = j.value("name", std::string("Object"));
+        if (depth >= kMaxSceneFileDepth) {
+            Fail(where, "objects are nested deeper than " + std::to_string(kMaxSceneFileDepth) + " levels");
+            return nullptr;
+        }
+        std::string name = "Object";
+        if (auto it = j.find("name"); it != j.end()) {
+            if (!it->is_string()) return Fail(where, "\"name\" must be text"), nullptr;
+            name = it->get<std::string>();
+        }
         const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
         const bool rect = j.contains("rect");
         SceneObject* obj = World::Get().NewObject(name, rect, kNoSceneHandle, false);
@@ -67,8 +79,12 @@ struct Builder {
             obj->SetActive(it->get<bool>());
         }
         if (auto it = j.find("layer"); it != j.end()) {
-            if (!it->is_number_integer()) return Fail(path, "\"layer\" must be an integer"), nullptr;
-            obj->SetLayer(it->get<int>());
+            // Layers index 32-bit masks.
+            const bool inRange = it->is_number_unsigned() ? it->get<unsigned long long>() <= 31
+                                                          : it->is_number_integer() && it->get<long long>() >= 0 && it->get<long long>() <= 31;
+            if (!inRange)
+                return Fail(path, "\"layer\" must be an integer from 0 to 31"), nullptr;
+            obj->SetLayer(static_cast<int>(it->get<long long>()));
         }
         if (auto it = j.find("tag"); it != j.end()) {
             if (!it->is_string()) return Fail(path, "\"tag\" must be text"), nullptr;
@@ -106,7 +122,7 @@ struct Builder {
         if (auto it = j.find("children"); it != j.end()) {
             if (!it->is_array()) return Fail(path, "\"children\" must be a list"), nullptr;
             for (const json& ch : *it)
-                if (!Build(ch, t, path)) return nullptr;
+                if (!Build(ch, t, path, depth + 1)) return nullptr;
         }
         return obj;
     }
@@ -167,7 +183,7 @@ bool ParseJson(std::string_view text, std::string_view source, json& out) {
 }
 
 bool ReadFile(const std::filesystem::path& file, std::string& out) {
-    std::optional<std::string> bytes = FileSystem::ReadAllBytes(file.is_absolute() ? file : Application::ContentPath() / file);
+    std::optional<std::string> bytes = FileSystem::ReadAllBytes(file.is_absolute() ? file : Application::contentPath() / file);
     if (!bytes) return false;
     out = std::move(*bytes);
     return true;
@@ -197,7 +213,7 @@ bool SceneFile::LoadTextInto(std::string_view text, std::string_view sourceName,
         return false;
     }
     for (const json& oj : *it) {
-        if (!b.Build(oj, nullptr, "")) {
+        if (!b.Build(oj, nullptr, "", 0)) {
             Log::Error(b.error);
             b.Discard();
             return false;
@@ -233,7 +249,7 @@ SceneObject* ObjectTemplate::FromJson(const json& objectJson, std::string_view s
     b.file = std::string(sourceName);
     b.ctx.file = b.file;
     b.ctx.ids = &b.ids;
-    SceneObject* root = b.Build(objectJson, nullptr, "");
+    SceneObject* root = b.Build(objectJson, nullptr, "", 0);
     if (!root || !b.Fixups()) {
         Log::Error(b.error);
         b.Discard();

@@ -15,8 +15,8 @@
 //   }
 //
 // Errors (malformed JSON, an unknown component or field, a value of the wrong
-// kind, a dangling reference) are logged naming the file and the object path,
-// and nothing of the file is kept.
+// kind, a dangling reference, nesting deeper than kMaxSceneFileDepth) are
+// logged naming the file and the object path, and nothing of the file is kept.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -27,6 +27,10 @@ namespace Kiva {
 
 class SceneObject;
 class Transform;
+
+// The deepest "children" nesting a scene or template file may have (a root is
+// level 1); far beyond any real scene, and well inside the loader's stack.
+inline constexpr int kMaxSceneFileDepth = 256;
 
 class SceneFile {
 public:

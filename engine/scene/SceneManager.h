@@ -45,7 +45,7 @@ class SceneLoadOperation;
 
 class SceneManager {
 public:
-    // Loads a scene file (a path relative to Application::ContentPath(), or absolute)
+    // Loads a scene file (a path relative to Application::contentPath(), or absolute)
     // at the start of the next frame.
     static void LoadScene(const std::string& path, LoadSceneMode mode = LoadSceneMode::Single);
     static std::shared_ptr<SceneLoadOperation> LoadSceneAsync(const std::string& path, LoadSceneMode mode = LoadSceneMode::Single);

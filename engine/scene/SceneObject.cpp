@@ -64,7 +64,7 @@ Component* SceneObject::GetComponentInParent(const Type& type, bool includeInact
 Component* SceneObject::GetComponentInChildren(const Type& type, bool includeInactive) const {
     if (!includeInactive && !IsActiveInHierarchy()) return nullptr;
     if (Component* c = GetComponent(type)) return c;
-    for (Transform* child : transform_->Children())
+    for (Transform* child : transform_->children())
         if (Component* c = child->GetSceneObject()->GetComponentInChildren(type, includeInactive)) return c;
     return nullptr;
 }
@@ -72,7 +72,7 @@ Component* SceneObject::GetComponentInChildren(const Type& type, bool includeIna
 void SceneObject::GetComponentsInChildren(const Type& type, std::vector<Component*>& out, bool includeInactive) const {
     if (!includeInactive && !IsActiveInHierarchy()) return;
     GetComponents(type, out);
-    for (Transform* child : transform_->Children())
+    for (Transform* child : transform_->children())
         child->GetSceneObject()->GetComponentsInChildren(type, out, includeInactive);
 }
 
@@ -139,7 +139,7 @@ void SceneObject::FindComponents(const Type& type, std::vector<Component*>& out,
         includeInactive);
 }
 
-std::string SceneObject::HierarchyPath() const {
+std::string SceneObject::hierarchyPath() const {
     std::string path = Name();
     for (const Transform* t = transform_ ? transform_->parent() : nullptr; t; t = t->parent())
         path = t->GetSceneObject()->Name() + "/" + path;

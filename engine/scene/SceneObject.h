@@ -51,7 +51,7 @@ public:
     template <class T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
     void GetComponentsInChildren(const Type& type, std::vector<Component*>& out, bool includeInactive = false) const;
     template <class T> void GetComponentsInParent(std::vector<T*>& out, bool includeInactive = false) const;
-    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     bool IsActiveSelf() const { return activeSelf_; }
     bool IsActiveInHierarchy() const { return activeInHierarchy_; }
@@ -77,7 +77,7 @@ public:
     static void FindComponents(const Type& type, std::vector<Component*>& out, bool includeInactive = false);
 
     // Path from the root, "Root/Child/Grandchild" (for error messages).
-    std::string HierarchyPath() const;
+    std::string hierarchyPath() const;
 
     ~SceneObject() override;
 

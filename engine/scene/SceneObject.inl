@@ -50,7 +50,7 @@ template <class T>
 T* SceneObject::GetComponentInChildren(bool includeInactive) const {
     if (!includeInactive && !IsActiveInHierarchy()) return nullptr;
     if (T* c = GetComponent<T>()) return c;
-    for (Transform* child : transform_->Children())
+    for (Transform* child : transform_->children())
         if (T* c = child->GetSceneObject()->GetComponentInChildren<T>(includeInactive)) return c;
     return nullptr;
 }
@@ -59,7 +59,7 @@ template <class T>
 void SceneObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !IsActiveInHierarchy()) return;
     GetComponents<T>(out);
-    for (Transform* child : transform_->Children()) child->GetSceneObject()->GetComponentsInChildren<T>(out, includeInactive);
+    for (Transform* child : transform_->children()) child->GetSceneObject()->GetComponentsInChildren<T>(out, includeInactive);
 }
 
 template <class T>
@@ -93,9 +93,9 @@ T* Instantiate(const T* originalComponent, Transform* parent, bool worldPosition
     SceneObject* copy = Instantiate(oc->GetSceneObject(), parent, worldPositionStays);
     if (!copy) return nullptr;
     // The copy's component at the same index as the original's.
-    const auto& src = oc->GetSceneObject()->Components();
-    for (std::size_t i = 0; i < src.size() && i < copy->Components().size(); ++i)
-        if (src[i].get() == oc) return dynamic_cast<T*>(copy->Components()[i].get());
+    const auto& src = oc->GetSceneObject()->components();
+    for (std::size_t i = 0; i < src.size() && i < copy->components().size(); ++i)
+        if (src[i].get() == oc) return dynamic_cast<T*>(copy->components()[i].get());
     return copy->GetComponent<T>();
 }
 

@@ -19,7 +19,7 @@ Transform* Transform::root() const {
     return const_cast<Transform*>(t);
 }
 
-Transform* Transform::GetChild(int index) const {
+Transform* Transform::child(int index) const {
     if (index < 0 || index >= childCount()) {
         Log::Error("Transform child out of bounds");
         return nullptr;
@@ -27,7 +27,7 @@ Transform* Transform::GetChild(int index) const {
     return children_[static_cast<std::size_t>(index)];
 }
 
-int Transform::GetSiblingIndex() const {
+int Transform::siblingIndex() const {
     if (!parent_) {
         const SceneObject* o = GetSceneObject();
         const SceneRecord* s = World::Get().FindScene(World::Get().SceneOf(o));
@@ -144,7 +144,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 Vector3 Transform::localEuler() const { return QuaternionToEuler(localRotation_); }
 void Transform::SetLocalEuler(Vector3 d) { localRotation_ = EulerToQuaternion(d); }
 
-Matrix4x4 Transform::LocalMatrix() const {
+Matrix4x4 Transform::localMatrix() const {
     Matrix4x4 m = glm::translate(Matrix4x4(1.0f), localPosition_);
     m *= glm::mat4_cast(localRotation_);
     m = glm::scale(m, localScale_);
@@ -152,8 +152,8 @@ Matrix4x4 Transform::LocalMatrix() const {
 }
 
 Matrix4x4 Transform::localToWorldMatrix() const {
-    Matrix4x4 m = LocalMatrix();
-    for (const Transform* p = parent_; p; p = p->parent_) m = p->LocalMatrix() * m;
+    Matrix4x4 m = localMatrix();
+    for (const Transform* p = parent_; p; p = p->parent_) m = p->localMatrix() * m;
     return m;
 }
 

@@ -22,9 +22,9 @@ public:
     void SetParent(Transform* parent, bool worldPositionStays = true);
 
     int childCount() const { return static_cast<int>(children_.size()); }
-    Transform* GetChild(int index) const;
-    const std::vector<Transform*>& Children() const { return children_; }
-    int GetSiblingIndex() const;
+    Transform* child(int index) const;
+    const std::vector<Transform*>& children() const { return children_; }
+    int siblingIndex() const;
     void SetSiblingIndex(int index);  // clamped to the valid range
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling();
@@ -62,7 +62,7 @@ public:
 protected:
     friend class World;
     friend class SceneObject;
-    Matrix4x4 LocalMatrix() const;
+    Matrix4x4 localMatrix() const;
     virtual void OnParentSet() {}  // RectTransform re-derives its layout
 
     Transform* parent_ = nullptr;

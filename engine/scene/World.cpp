@@ -466,7 +466,7 @@ void ForEachAwokenBehaviour(World& w, F&& f) {
     std::vector<Ref<Component>> list;
     w.ForEachLoadedObject(
         [&](SceneObject* o) {
-            for (const auto& c : o->Components())
+            for (const auto& c : o->components())
                 if (c->HasAwoken()) list.emplace_back(c.get());
             return true;
         },

@@ -80,7 +80,7 @@ void ComponentPool::ClearCache() {
     Kiva::SceneObject* self = GetSceneObject();
     if (!Kiva::IsMissing(self)) {
         Kiva::SceneObject* prefab = prefabAsset.Get();
-        for (Kiva::Transform* child : self->GetTransform()->Children()) {
+        for (Kiva::Transform* child : self->GetTransform()->children()) {
             Kiva::SceneObject* go = child->GetSceneObject();
             if (go != prefab) GameObjectUtil::DestroyGameObject(go);
         }

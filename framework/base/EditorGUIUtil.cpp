@@ -2,7 +2,7 @@
 
 namespace Zu::Vantor {
 
-const Kiva::GuiTexture* EditorGUIUtil::backgroundTexture() { return Kiva::ImmediateGui::WhiteTexture(); }
+const Kiva::GuiTexture* EditorGUIUtil::backgroundTexture() { return Kiva::ImmediateGui::whiteTexture(); }
 
 const Kiva::GuiStyle& EditorGUIUtil::textureStyle() {
     static const Kiva::GuiStyle style{"EditorGUIUtil.textureStyle", backgroundTexture()};

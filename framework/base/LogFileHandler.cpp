@@ -26,7 +26,7 @@ std::string_view TagOf(Kiva::LogType type) {
 LogFileHandler::LogFileHandler(const std::filesystem::path& logFilePath, std::string_view dateFormat)
     : _logFileName(logFilePath.filename().string()), _dateFormat(dateFormat) {
     _opened = _streamWriter.Open(logFilePath, Kiva::TextFileWriter::Mode::Append);
-    if (!_opened) Kiva::Log::Error("LogFileHandler: " + _streamWriter.LastError());
+    if (!_opened) Kiva::Log::Error("LogFileHandler: " + _streamWriter.lastError());
 }
 
 LogFileHandler::~LogFileHandler() {
@@ -139,7 +139,7 @@ void LogFileHandler::WorkerRoutine() {
 void LogFileHandler::WriteRecord(LogStringItem& item) {
     if (!_streamWriter.IsOpen()) return;  // dropped after an error: discard
     try {
-        if (!_streamWriter.Write(item.ToString()) || !_streamWriter.Flush()) DropFile(_streamWriter.LastError());
+        if (!_streamWriter.Write(item.ToString()) || !_streamWriter.Flush()) DropFile(_streamWriter.lastError());
     } catch (const std::exception& e) {
         DropFile(e.what());
     } catch (...) {

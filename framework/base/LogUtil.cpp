@@ -74,7 +74,7 @@ bool LogUtil::PrepareLogFolder(int delete_threshold, std::string_view folderName
     return true;
 }
 
-const std::filesystem::path& LogUtil::LogFileRoot() { return Kiva::Application::PersistentDataPath(); }
+const std::filesystem::path& LogUtil::LogFileRoot() { return Kiva::Application::persistentDataPath(); }
 
 void LogUtil::Write(Kiva::LogType type, std::string_view msg, const Kiva::Object* context) {
     if (context && context->IsDestroyed()) context = nullptr;

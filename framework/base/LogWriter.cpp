@@ -22,8 +22,8 @@ std::mutex& LogWriter::locker() {
 }
 
 LogWriter::LogWriter() : sink_(std::make_shared<Sink>()) {
-    writeInline_ = Kiva::Application::Platform() == kIosPlatform;
-    const std::string dataDir = Kiva::Application::PersistentDataPath().string();
+    writeInline_ = Kiva::Application::platform() == kIosPlatform;
+    const std::string dataDir = Kiva::Application::persistentDataPath().string();
     logPath = dataDir + kLogFolder;
     logFilePath = logPath + Kiva::FormatIndexed(logFileName, Kiva::DateTime::Now().ToString("yyyyMMdd"));
 

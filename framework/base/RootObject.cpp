@@ -33,7 +33,7 @@ Kiva::Behaviour* RootObject::FindBehaviourInScene(const Kiva::Type& type, Kiva::
     for (const Kiva::SceneObject* root : roots)
         if (Kiva::Behaviour* b = BehaviourOn(root, type)) return b;
     for (const Kiva::SceneObject* root : roots)
-        for (const Kiva::Transform* child : root->GetTransform()->Children())
+        for (const Kiva::Transform* child : root->GetTransform()->children())
             if (Kiva::Behaviour* b = BehaviourOn(child->GetSceneObject(), type)) return b;
     return nullptr;
 }

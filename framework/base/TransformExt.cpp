@@ -50,7 +50,7 @@ std::optional<TransformExt::ComponentList> TransformExt::GetComponentsOfParent(c
 Kiva::Component* TransformExt::GetComponentOfChildren(const Kiva::Transform* xf, const Kiva::Type& type,
                                                       bool includeInactive) {
     if (Missing(xf)) return nullptr;
-    for (const Kiva::Transform* child : xf->Children())
+    for (const Kiva::Transform* child : xf->children())
         if (Kiva::Component* c = child->GetSceneObject()->GetComponentInChildren(type, includeInactive)) return c;
     return nullptr;
 }
@@ -58,7 +58,7 @@ Kiva::Component* TransformExt::GetComponentOfChildren(const Kiva::Transform* xf,
 bool TransformExt::GetComponentsOfChildren(const Kiva::Transform* xf, const Kiva::Type& type, bool includeInactive,
                                            ComponentList& results) {
     if (Missing(xf)) return false;
-    for (const Kiva::Transform* child : xf->Children())
+    for (const Kiva::Transform* child : xf->children())
         child->GetSceneObject()->GetComponentsInChildren(type, results, includeInactive);
     return true;
 }
@@ -74,7 +74,7 @@ std::optional<TransformExt::ComponentList> TransformExt::GetComponentsOfChildren
 Kiva::Component* TransformExt::GetComponentOfDirectChildren(const Kiva::Transform* xf,
                                                             const Kiva::Type& componentType) {
     if (Missing(xf)) return nullptr;
-    for (const Kiva::Transform* child : xf->Children())
+    for (const Kiva::Transform* child : xf->children())
         if (Kiva::Component* c = child->GetSceneObject()->GetComponent(componentType)) return c;
     return nullptr;
 }
@@ -82,7 +82,7 @@ Kiva::Component* TransformExt::GetComponentOfDirectChildren(const Kiva::Transfor
 bool TransformExt::GetComponentsOfDirectChildren(const Kiva::Transform* xf, const Kiva::Type& componentType,
                                                  ComponentList& list) {
     if (Missing(xf)) return false;
-    for (const Kiva::Transform* child : xf->Children())
+    for (const Kiva::Transform* child : xf->children())
         if (Kiva::Component* c = child->GetSceneObject()->GetComponent(componentType)) list.push_back(c);
     return true;
 }
@@ -99,7 +99,7 @@ Kiva::Transform* TransformExt::FindDeepChild(const Kiva::Transform* xf, std::str
     const bool pathMode = childName.find('/') != std::string_view::npos;
     auto& queue = s_queue_FindDeepChild();
     queue.clear();
-    for (const Kiva::Transform* child : xf->Children())
+    for (const Kiva::Transform* child : xf->children())
         if (!pathMode || childName.starts_with(child->Name())) queue.push_back(child);
 
     const Kiva::Transform* result = nullptr;
@@ -112,7 +112,7 @@ Kiva::Transform* TransformExt::FindDeepChild(const Kiva::Transform* xf, std::str
                 result = node;
                 break;
             }
-            for (const Kiva::Transform* c : node->Children()) queue.push_back(c);
+            for (const Kiva::Transform* c : node->children()) queue.push_back(c);
             continue;
         }
         const std::optional<std::string> path = GetPathInHierarchy(node, xf);
@@ -122,7 +122,7 @@ Kiva::Transform* TransformExt::FindDeepChild(const Kiva::Transform* xf, std::str
             break;
         }
         if (childName.starts_with(*path))
-            for (const Kiva::Transform* c : node->Children()) queue.push_back(c);
+            for (const Kiva::Transform* c : node->children()) queue.push_back(c);
     }
     queue.clear();
     return const_cast<Kiva::Transform*>(result);

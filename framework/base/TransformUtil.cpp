@@ -9,7 +9,7 @@ namespace {
 
 // Sibling indices from the top-level object down to xf, top first.
 void FillIndexChain(const Kiva::Transform* xf, std::vector<int>& chain) {
-    for (const Kiva::Transform* t = xf; t; t = t->parent()) chain.push_back(t->GetSiblingIndex());
+    for (const Kiva::Transform* t = xf; t; t = t->parent()) chain.push_back(t->siblingIndex());
     std::reverse(chain.begin(), chain.end());
 }
 
@@ -17,7 +17,7 @@ void FillIndexChain(const Kiva::Transform* xf, std::vector<int>& chain) {
 
 int TransformUtil::CompareHierarchy(const Kiva::Transform* a, const Kiva::Transform* b) {
     if (Kiva::IsMissing(a) || Kiva::IsMissing(b) || a == b) return 0;
-    if (a->parent() == b->parent()) return a->GetSiblingIndex() - b->GetSiblingIndex();
+    if (a->parent() == b->parent()) return a->siblingIndex() - b->siblingIndex();
 
     auto& pool = ListFromPool<int>::InstancePool();
     ListFromPool<int>* chainA = pool.GetObject();

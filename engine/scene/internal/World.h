@@ -142,7 +142,7 @@ void World::ForEachLoadedObject(F&& f, bool includeInactive) {
                 if (o->IsDestroyed()) continue;
                 if (!includeInactive && !o->IsActiveInHierarchy()) continue;
                 if (!f(o)) return false;
-                const auto& kids = o->GetTransform()->Children();
+                const auto& kids = o->GetTransform()->children();
                 for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back((*it)->GetSceneObject());
             }
         }

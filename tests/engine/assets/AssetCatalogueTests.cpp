@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/assets/DataAsset.h"
@@ -176,6 +178,21 @@ TEST_F(CatalogueTest, SpriteAtlasHandsOutSpritesByNameAndOwnsThem) {
     EXPECT_EQ(atlas->GetSprite("nothing"), nullptr);
     AssetCatalogue::Release(op);
     EXPECT_TRUE(coin == nullptr) << "the atlas owns its sprites";
+}
+
+TEST_F(CatalogueTest, SpriteAtlasValuesOfTheWrongKindAreErrors) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"texture": 5, "sprites": []})", "Bad: \"texture\" must be text"},
+        {R"({"pixelsPerUnit": "100", "sprites": []})", "Bad: \"pixelsPerUnit\" must be a number above 0"},
+        {R"({"pixelsPerUnit": 1e300, "sprites": []})", "Bad: \"pixelsPerUnit\" must be a number above 0"},
+        {R"({"sprites": [{"name": "a", "rect": [0, 0, 1e39, 1]}]})", "Bad: sprite 0 needs a name and a rect"},
+        {R"({"sprites": [{"name": 1, "rect": [0, 0, 1, 1]}]})", "Bad: sprite 0 needs a name and a rect"},
+    };
+    for (auto [text, expected] : cases) {
+        std::string error;
+        EXPECT_EQ(SpriteAtlas::FromJson(nlohmann::json::parse(text), "Bad", error), nullptr) << text;
+        EXPECT_NE(error.find(expected), std::string::npos) << text << ": " << error;
+    }
 }
 
 TEST_F(CatalogueTest, DeferredSceneActivationCanBeAllowedBeforeTheLoadStarts) {

@@ -27,7 +27,7 @@ namespace {
 class TaskTest : public ::testing::Test {
 protected:
     void TearDown() override {
-        for (int i = 0; i < 8 && MainThreadQueue::PendingCount() > 0; ++i) MainThreadQueue::Drain();
+        for (int i = 0; i < 8 && MainThreadQueue::pendingCount() > 0; ++i) MainThreadQueue::Drain();
         MainThreadQueue::Clear();
     }
 };
@@ -56,7 +56,7 @@ TEST_F(TaskTest, RunsSynchronouslyToItsFirstSuspensionAndYieldPostsTheRest) {
     Task<int> task = YieldThenReturn(t, 5);
     EXPECT_EQ(t, (Trace{"before"}));
     EXPECT_FALSE(task.isDone());
-    EXPECT_EQ(MainThreadQueue::PendingCount(), 1u);
+    EXPECT_EQ(MainThreadQueue::pendingCount(), 1u);
     MainThreadQueue::Drain();
     EXPECT_EQ(t, (Trace{"before", "after"}));
     ASSERT_TRUE(task.isCompletedSuccessfully());
@@ -68,7 +68,7 @@ TEST_F(TaskTest, AwaitingACompletedTaskContinuesAtOnce) {
     Task<> outer = AwaitAndNote(t, Task<int>::FromResult(3), "v");
     EXPECT_TRUE(outer.isDone());
     EXPECT_EQ(t, (Trace{"v=3"}));
-    EXPECT_EQ(MainThreadQueue::PendingCount(), 0u);
+    EXPECT_EQ(MainThreadQueue::pendingCount(), 0u);
 }
 
 TEST_F(TaskTest, ContinuationsRunAtTheNextDrainInTheOrderTheyAwaited) {

@@ -144,8 +144,8 @@ TEST(KeyValueStore, OpensInThePersistentDataFolderOnFirstUse) {
     KeyValueStore::Close();
     KeyValueStore::SetInt("first use", 1);
     ASSERT_TRUE(KeyValueStore::Save());
-    EXPECT_EQ(KeyValueStore::FilePath(), Kiva::Application::PersistentDataPath() / "prefs.db");
-    EXPECT_TRUE(fs::exists(Kiva::Application::PersistentDataPath() / "prefs.db"));
+    EXPECT_EQ(KeyValueStore::filePath(), Kiva::Application::persistentDataPath() / "prefs.db");
+    EXPECT_TRUE(fs::exists(Kiva::Application::persistentDataPath() / "prefs.db"));
     KeyValueStore::DeleteAll();
     KeyValueStore::Save();
     KeyValueStore::Close();

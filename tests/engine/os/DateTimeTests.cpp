@@ -42,7 +42,12 @@ TEST(DateTime, BadInputIsReportedNotThrown) {
     EXPECT_EQ(DateTime::MaxValue().AddSeconds(1).Ticks(), DateTime::MaxTicks);
     EXPECT_EQ(DateTime::MinValue().AddMilliseconds(-1).Ticks(), 0);
     EXPECT_EQ(DateTime().AddSeconds(INT64_MAX).Ticks(), DateTime::MaxTicks);  // no overflow
-    EXPECT_EQ(logs.Count(LogType::Error), 5u);
+    // The extreme tick counts saturate too (the sanitizer build catches a negation of INT64_MIN).
+    EXPECT_EQ(DateTime::MaxValue().AddTicks(INT64_MIN).Ticks(), 0);
+    EXPECT_EQ(DateTime(2024, 2, 29).AddTicks(INT64_MIN).Ticks(), 0);
+    EXPECT_EQ(DateTime::MinValue().AddTicks(INT64_MAX).Ticks(), DateTime::MaxTicks);
+    EXPECT_EQ(DateTime::MaxValue().AddTicks(-DateTime::MaxTicks).Ticks(), 0);  // exactly the lower end: no clamp
+    EXPECT_EQ(logs.Count(LogType::Error), 8u);
 }
 
 TEST(DateTime, CustomFormats) {

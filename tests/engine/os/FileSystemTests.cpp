@@ -85,7 +85,7 @@ TEST(TextFileWriter, StaysFailedAfterAWriteError) {
     EXPECT_TRUE(writer.Write("line\n"));  // buffered
     EXPECT_FALSE(writer.Flush());
     EXPECT_TRUE(writer.Failed());
-    EXPECT_FALSE(writer.LastError().empty());
+    EXPECT_FALSE(writer.lastError().empty());
     EXPECT_FALSE(writer.Write("more\n"));
     EXPECT_FALSE(writer.Close());
 }

@@ -30,7 +30,7 @@ TEST(ThreadPool, ALongRunningItemDoesNotHoldUpOthers) {
     ASSERT_TRUE(pool.QueueWorkItem([&] { release.Wait(); }));
     ASSERT_TRUE(pool.QueueWorkItem([&] { shortDone.Set(); }));
     EXPECT_TRUE(shortDone.WaitFor(30s));
-    EXPECT_EQ(pool.ThreadCount(), 2);
+    EXPECT_EQ(pool.threadCount(), 2);
     release.Set();
     pool.Shutdown();
 }

@@ -3,6 +3,8 @@
 
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/os/Application.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneFile.h"
@@ -137,6 +139,75 @@ TEST_F(SceneTest, BadFilesNameTheFileAndTheObjectPath) {
         LogCapture log;
         EXPECT_EQ(ObjectTemplate::Parse(c.text, "bad.tmpl"), nullptr) << c.text;
         EXPECT_TRUE(log.Contains(LogType::Error, c.expected)) << log.Dump();
+    }
+}
+
+// Values of the wrong kind anywhere in a scene file are the loader's usual
+// error (file and object path), never an exception; nothing of the file stays.
+TEST_F(SceneTest, ValuesOfTheWrongKindAreReportedAndNothingIsKept) {
+    struct Case {
+        const char* objects;  // the "objects" list of a scene file
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"([{"name": 7}])", "bad.scene: <root>: \"name\" must be text"},
+        {R"([{"name": ["a"]}])", "bad.scene: <root>: \"name\" must be text"},
+        {R"([{"name": "Root", "children": [{"name": {"x": 1}}]}])", "bad.scene: Root: \"name\" must be text"},
+        {R"([{"name": "Root", "layer": 40}])", "bad.scene: Root: \"layer\" must be an integer from 0 to 31"},
+        {R"([{"name": "Root", "layer": -1}])", "bad.scene: Root: \"layer\" must be an integer from 0 to 31"},
+        {R"([{"name": "Root", "layer": 18446744073709551615}])", "bad.scene: Root: \"layer\" must be an integer from 0 to 31"},
+        {R"([{"name": "Root", "tag": 3}])", "bad.scene: Root: \"tag\" must be text"},
+        {R"([{"name": "Root", "active": 1}])", "bad.scene: Root: \"active\" must be true or false"},
+        {R"([{"name": "Root", "id": null}])", "bad.scene: Root: \"id\" must be text"},
+        {R"([{"name": "Root", "transform": {"position": [1, 2, 1e300]}}])", "bad.scene: Root: transform values must be [x, y, z] numbers"},
+        {R"([{"name": "Root", "components": [{"type": "Link", "enabled": "yes"}]}])", "bad.scene: Root: component 'Link': \"enabled\""},
+        {R"([{"name": "Root", "components": [{"type": "Link", "fields": {"speed": 4294967296}}]}])",
+         "bad.scene: Root: field 'Link.speed' expects an integer that fits the field, found 4294967296"},
+        {R"([{"name": "Root", "components": [{"type": "Link", "fields": {"speed": 1.5}}]}])", "bad.scene: Root: field 'Link.speed' expects integer"},
+        {R"([{"name": "Root", "components": [{"type": "Link", "fields": {"steps": [1, "2"]}}]}])", "bad.scene: Root: field 'Link.steps' expects list"},
+        {R"([{"name": "Root", "components": [{"type": "Link", "fields": {"target": {"ref": 5}}}]}])", "bad.scene: Root: field 'Link.target' expects reference"},
+        {R"([{"name": "Root", "components": [{"type": "Link", "fields": {"peer": {"asset": 5}}}]}])", "bad.scene: Root: field 'Link.peer' expects reference"},
+        {R"([{"name": "Root", "components": [{"type": 5}]}])", "bad.scene: Root: a component entry needs a \"type\" text"},
+        {R"([{"name": "Root", "children": {"name": "Kid"}}])", "bad.scene: Root: \"children\" must be a list"},
+        {R"([{"name": "Root"}, 3])", "bad.scene: <root>: an object entry must be a JSON object"},
+    };
+    const SceneHandle scene = SceneManager::CreateScene("Bad");
+    const std::size_t objectsBefore = SceneObject::FindComponents<Transform>(true).size();
+    for (const Case& c : cases) {
+        LogCapture log;
+        const std::string text = std::string(R"({"objects": )") + c.objects + "}";
+        EXPECT_FALSE(SceneFile::LoadTextInto(text, "bad.scene", scene.handle)) << c.objects;
+        EXPECT_TRUE(log.Contains(LogType::Error, c.expected)) << c.objects << "\n" << log.Dump();
+        EXPECT_EQ(scene.rootCount(), 0) << c.objects;
+        EXPECT_EQ(SceneObject::FindComponents<Transform>(true).size(), objectsBefore) << c.objects;
+        // The same object as a template fails the same way.
+        const nlohmann::json list = nlohmann::json::parse(c.objects);
+        if (list.size() == 1) {
+            LogCapture tlog;
+            EXPECT_EQ(ObjectTemplate::Parse(R"({"object": )" + list[0].dump() + "}", "bad.tmpl"), nullptr) << c.objects;
+            EXPECT_EQ(tlog.Count(LogType::Error), 1u) << tlog.Dump();
+        }
+    }
+}
+
+// Nesting: the documented depth loads, one more level is refused with the
+// usual error, and a pathological file does not exhaust the stack.
+TEST_F(SceneTest, NestingDeeperThanTheLimitIsRefused) {
+    const auto nested = [](int levels) {
+        std::string text = R"({"objects": [)";
+        for (int i = 0; i < levels; ++i) text += R"({"name": "n", "children": [)";
+        for (int i = 0; i < levels; ++i) text += "]}";
+        return text + "]}";
+    };
+    const SceneHandle scene = SceneManager::CreateScene("Deep");
+    EXPECT_TRUE(SceneFile::LoadTextInto(nested(kMaxSceneFileDepth), "deep.scene", scene.handle));
+    EXPECT_EQ(scene.rootCount(), 1);
+    for (int levels : {kMaxSceneFileDepth + 1, 6000}) {
+        LogCapture log;
+        EXPECT_FALSE(SceneFile::LoadTextInto(nested(levels), "deeper.scene", scene.handle)) << levels;
+        EXPECT_TRUE(log.Contains(LogType::Error, "deeper.scene: n/n/n")) << log.Dump();
+        EXPECT_TRUE(log.Contains(LogType::Error, "objects are nested deeper than 256 levels")) << log.Dump();
+        EXPECT_EQ(scene.rootCount(), 1) << levels;
     }
 }
 

@@ -71,12 +71,12 @@ TEST_F(TransformTest, ChildrenOrderSiblingIndexAndPathFind) {
     deep->SetParent(b);
     deep->GetSceneObject()->SetActive(false);
 
-    EXPECT_EQ(root->GetChild(1), b);
+    EXPECT_EQ(root->child(1), b);
     b->SetSiblingIndex(0);
-    EXPECT_EQ(root->GetChild(0), b);
-    EXPECT_EQ(a->GetSiblingIndex(), 1);
+    EXPECT_EQ(root->child(0), b);
+    EXPECT_EQ(a->siblingIndex(), 1);
     b->SetSiblingIndex(99);
-    EXPECT_EQ(b->GetSiblingIndex(), 1) << "clamped";
+    EXPECT_EQ(b->siblingIndex(), 1) << "clamped";
 
     EXPECT_EQ(root->Find("b/deep"), deep) << "inactive children included";
     EXPECT_EQ(root->Find("deep"), nullptr) << "a name finds direct children only";

@@ -163,7 +163,7 @@ TEST_F(DebugFrontTest, LinesFromOtherThreadsAreDropped) {
 
 TEST_F(DebugFrontTest, FileReportsWriteNothingWithoutAWriter) {
     TempDir dir("adebug");
-    const auto previous = Application::PersistentDataPath();
+    const auto previous = Application::persistentDataPath();
     Application::SetPersistentDataPath(dir.Path());
     LogCapture log;
     ADebug::WriteToFile("text", LogType::Error);
@@ -197,7 +197,7 @@ TEST_F(DebugFrontTest, ScreenListNumbersPausesDrawsAndIsDroppedWithItsComponent)
     ImmediateGui::InjectWindowDrag(DebugToScreen::kWindowId, {5, 6});
     ImmediateGui::RunFrame();
     std::vector<std::string> labels, buttons;
-    for (const GuiDrawCall& c : ImmediateGui::DrawCalls()) {
+    for (const GuiDrawCall& c : ImmediateGui::drawCalls()) {
         if (c.kind == GuiDrawKind::Label) labels.push_back(c.text);
         if (c.kind == GuiDrawKind::Button) buttons.push_back(c.text);
         EXPECT_EQ(c.windowId, DebugToScreen::kWindowId);
@@ -233,14 +233,14 @@ TEST_F(DebugFrontTest, DrawBoxUsesTheColourAndRestoresTheBackground) {
     });
     ImmediateGui::RunFrame();
     ImmediateGui::RemoveGuiCallback(id);
-    const auto& calls = ImmediateGui::DrawCalls();
+    const auto& calls = ImmediateGui::drawCalls();
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].kind, GuiDrawKind::Box);
     EXPECT_EQ(calls[0].rect, (Rect{1, 2, 30, 40}));
     EXPECT_EQ(calls[0].backgroundColor, Color::Magenta());
     EXPECT_EQ(calls[0].text, "");
     ASSERT_NE(calls[0].style, nullptr);
-    EXPECT_EQ(calls[0].style->normalBackground, ImmediateGui::WhiteTexture());
+    EXPECT_EQ(calls[0].style->normalBackground, ImmediateGui::whiteTexture());
     EXPECT_EQ(calls[1].text, "safe");
     EXPECT_EQ(calls[1].backgroundColor, (Color{0, 1, 0, 0.5f}));
     EXPECT_EQ(ImmediateGui::backgroundColor(), (Color{0.2f, 0.2f, 0.2f, 1}));
@@ -262,7 +262,7 @@ class LogWriterTest : public DebugFrontTest {
 protected:
     void SetUp() override {
         DebugFrontTest::SetUp();
-        previous_ = Application::PersistentDataPath();
+        previous_ = Application::persistentDataPath();
         Application::SetPersistentDataPath(dir_.Path());
     }
     void TearDown() override {

@@ -42,7 +42,7 @@ std::vector<std::string> LogFileNames(const fs::path& folder) {
 class LogUtilTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previous_ = Kiva::Application::PersistentDataPath();
+        previous_ = Kiva::Application::persistentDataPath();
         Kiva::Application::SetPersistentDataPath(data_.Path());
     }
     void TearDown() override {

@@ -187,7 +187,7 @@ TEST_F(FindTreeTest, SortingByCompareHierarchyGivesPreorder) {
         Transform* t = stack.back();
         stack.pop_back();
         preorder.push_back(t);
-        for (auto it = t->Children().rbegin(); it != t->Children().rend(); ++it) stack.push_back(*it);
+        for (auto it = t->children().rbegin(); it != t->children().rend(); ++it) stack.push_back(*it);
     }
     std::vector<Transform*> shuffled = preorder;
     std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(7));
@@ -361,7 +361,7 @@ TEST_F(LifetimeTest, NewAndCloneObjects) {
     SceneObject* plain = GameObjectUtil::NewGameObject();
     EXPECT_EQ(plain->Name(), "New Object");
     EXPECT_EQ(plain->GetTransform()->parent(), nullptr);
-    EXPECT_EQ(plain->Components().size(), 1u) << "only the transform";
+    EXPECT_EQ(plain->components().size(), 1u) << "only the transform";
 
     Node("Holder")->SetLocalPosition({10, 0, 0});
     SceneObject* placed = GameObjectUtil::NewGameObject(Node("Holder"), "Placed");
@@ -384,9 +384,9 @@ TEST_F(LifetimeTest, ComponentHelpersAndDontAutoDestroy) {
     SceneObject* go = Node("Top/Mid/Deep")->GetSceneObject();
     auto* existing = go->AddComponent<Marker>();
     EXPECT_EQ(GameObjectExt::GetOrAddComponent<Marker>(go), existing);
-    EXPECT_EQ(go->Components().size(), 2u) << "nothing added";
+    EXPECT_EQ(go->components().size(), 2u) << "nothing added";
     EXPECT_FALSE(GameObjectExt::RemoveComponent<OtherMarker>(go));
-    EXPECT_EQ(go->Components().size(), 2u);
+    EXPECT_EQ(go->components().size(), 2u);
     EXPECT_TRUE(GameObjectExt::RemoveComponent<Marker>(go));
     Frames(1);
     EXPECT_EQ(go->GetComponent<Marker>(), nullptr);

@@ -82,7 +82,7 @@ protected:
     // Creates the manager and steps frames until its loads have settled.
     ConfigManager* Load() {
         ConfigManager* config = ConfigManager::instance();
-        requestedInCreation = Kiva::AssetCatalogue::PendingCount();
+        requestedInCreation = Kiva::AssetCatalogue::pendingCount();
         EXPECT_FALSE(config->loadDone);
         EXPECT_TRUE(Kiva::HeadlessRunner().RunUntil([&] { return config->loadDone; }, 30));
         return config;
