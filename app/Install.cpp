@@ -1,11 +1,8 @@
 #include "app/Install.h"
 
-#include <memory>
 
-#include "engine/audio/Audio.h"
 #include "engine/main/Engine.h"
 #include "engine/main/HeadlessRendering.h"
-#include "engine/platform/headless/RecordingAudioBackend.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/os/ThreadPool.h"
@@ -35,13 +32,11 @@ void InstallLayers() {
 bool InstallPlatform(const Kiva::PlatformOptions& options, std::string& error) {
     if (!Kiva::SdlPlatform::Start(options, error)) return false;
     if (Kiva::SdlPlatform::renderer()) Kiva::Engine::SetRenderCallback(&Kiva::SdlPlatform::RenderFrame);
-    if (!Kiva::Audio::backend()) Kiva::Audio::SetBackend(std::make_unique<Kiva::RecordingAudioBackend>());
     return true;
 }
 
 void ShutdownPlatform() {
     Kiva::InstallHeadlessRendering();
-    Kiva::Audio::Reset();
     Kiva::SdlPlatform::Shutdown();
 }
 

@@ -44,7 +44,7 @@ void RecordingAudioBackend::PlayMusic(std::string_view name, const MusicRequest&
 void RecordingAudioBackend::StopMusic() { calls_.push_back({AudioCallKind::StopMusic, {}, {}, true}); }
 void RecordingAudioBackend::StopAll() { calls_.push_back({AudioCallKind::StopAll, {}, {}, true}); }
 
-std::vector<std::string> RecordingAudioBackend::Lines() const {
+std::vector<std::string> RecordingAudioBackend::lines() const {
     std::vector<std::string> out;
     out.reserve(calls_.size());
     for (const AudioCall& c : calls_) out.push_back(c.ToString());

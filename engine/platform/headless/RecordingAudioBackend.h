@@ -38,7 +38,7 @@ public:
 
     const std::vector<AudioCall>& calls() const { return calls_; }
     // The calls as ToString lines.
-    std::vector<std::string> Lines() const;
+    std::vector<std::string> lines() const;
     void Clear() { calls_.clear(); }
 
     void SetKnownClips(std::set<std::string, std::less<>> names);

@@ -4,7 +4,12 @@
 
 #include <memory>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
+#include "engine/os/Application.h"
+#include "engine/os/Time.h"
+#include "engine/platform/headless/RecordingAudioBackend.h"
+#include "engine/platform/sdl/SdlMixerAudioBackend.h"
 #include "engine/core/Services.h"
 #include "engine/os/Screen.h"
 #include "engine/platform/sdl/FrameCapture.h"
@@ -28,13 +33,25 @@ PlatformState& P() {
     return s;
 }
 
-void PumpWindowEvents() {
+void FrameStart() {
     PlatformState& p = P();
-    if (!p.window) return;
-    p.window->PumpEvents([](const SDL_Event&) {});
+    if (p.window) p.window->PumpEvents([](const SDL_Event&) {});
+    Audio::Update(Time::unscaledDelta());
 }
 
-void InitService() { Services::AddFrameHook(FramePhase::FrameStart, "SdlPlatform.PumpEvents", &PumpWindowEvents); }
+void InitService() { Services::AddFrameHook(FramePhase::FrameStart, "SdlPlatform.FrameStart", &FrameStart); }
+
+void InstallAudio(bool device) {
+    if (device) {
+        std::string why;
+        if (auto mixer = SdlMixerAudioBackend::Open(Application::contentPath(), why)) {
+            Audio::SetBackend(std::move(mixer));
+            return;
+        }
+        Log::Warning("Audio: " + why + "; sounds are recorded, not played");
+    }
+    Audio::SetBackend(std::make_unique<RecordingAudioBackend>());
+}
 
 }  // namespace
 
@@ -42,8 +59,8 @@ void SdlPlatform::RenderFrame() {
     PlatformState& p = P();
     if (!p.renderer) return;
     // The frame is drawn at the screen's size, which follows the window.
-    if (p.renderer->width() != Screen::Width() || p.renderer->height() != Screen::Height())
-        p.renderer->Resize(Screen::Width(), Screen::Height());
+    if (p.renderer->width() != Screen::width() || p.renderer->height() != Screen::height())
+        p.renderer->Resize(Screen::width(), Screen::height());
     p.renderer->RenderFrame();
     p.capture.OnFrame(*p.renderer);
     if (p.window) p.window->Present(*p.renderer);
@@ -89,7 +106,7 @@ bool SdlPlatform::Start(const PlatformOptions& o, std::string& error) {
         Screen::SetSize(o.width, o.height);
     }
     if (o.window || !o.captureFolder.empty()) {
-        p.renderer = SdlRenderer::Create(Screen::Width(), Screen::Height());
+        p.renderer = SdlRenderer::Create(Screen::width(), Screen::height());
         if (!p.renderer) {
             error = "no software renderer";
             Shutdown();
@@ -97,6 +114,7 @@ bool SdlPlatform::Start(const PlatformOptions& o, std::string& error) {
         }
     }
     if (!o.captureFolder.empty()) p.capture.Open(o.captureFolder, o.captureEvery);
+    InstallAudio(o.window);
     if (!Services::IsRegistered("SdlPlatform")) Services::Register(Service{"SdlPlatform", &InitService, nullptr});
     p.started = true;
     return true;
@@ -105,6 +123,7 @@ bool SdlPlatform::Start(const PlatformOptions& o, std::string& error) {
 void SdlPlatform::Shutdown() {
     PlatformState& p = P();
     p.capture.Close();
+    Audio::Reset();
     p.renderer.reset();
     p.window.reset();
     if (p.videoInitialised) SDL_QuitSubSystem(SDL_INIT_VIDEO);

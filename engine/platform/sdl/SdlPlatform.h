@@ -1,13 +1,14 @@
 #pragma once
 // SdlPlatform: the one place that sets up the SDL backends for a run.
 //
-//   headless (default)   nothing here: the engine renders nothing
+//   headless (default)   nothing drawn; audio calls are recorded
 //   capture              the software renderer draws every frame at the
 //                        screen size; frames are written as PNG
 //   window               a resizable window shows the same renderer's
 //                        frames; the screen follows the window; mouse, touch
 //                        and keys feed the input source; closing the window
-//                        asks the application to quit
+//                        asks the application to quit; sounds play through
+//                        SDL_mixer (recorded instead when no device opens)
 //
 // Call Start after the layers are installed and before Engine::Start, and
 // make RenderFrame the engine's render callback when renderer() is set (the

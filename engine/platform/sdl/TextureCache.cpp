@@ -62,7 +62,7 @@ void TextureCache::SetRenderer(SDL_Renderer* renderer) {
 }
 
 void TextureCache::ScanContent() {
-    const std::filesystem::path root = Application::ContentPath();
+    const std::filesystem::path root = Application::contentPath();
     if (scanned_ && root == scannedRoot_) return;
     scanned_ = true;
     scannedRoot_ = root;
@@ -88,7 +88,7 @@ TextureCache::Entry* TextureCache::Find(std::string_view name) {
     if (file == files_.end()) {
         reported_[std::string(name)] = true;
         Log::Error("Renderer: no texture named '" + std::string(name) + "' (no " + std::string(name) + ".png below " +
-                   Application::ContentPath().string() + ")");
+                   Application::contentPath().string() + ")");
         return nullptr;
     }
     SDL_Surface* loaded = IMG_Load(file->second.string().c_str());

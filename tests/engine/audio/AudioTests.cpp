@@ -35,7 +35,7 @@ TEST_F(AudioTest, RecordsEveryCallInOrderWithItsArguments) {
     const std::vector<std::string> expected = {
         "PlayMusic(MainBGM, 1, 0, 0)", "PlaySound(点击)", "PlayMusic(BattleBGM, 0.5, 1.5, 12)", "PlaySound(划线-3)", "StopMusic()", "StopAll()",
     };
-    EXPECT_EQ(recorder->Lines(), expected);
+    EXPECT_EQ(recorder->lines(), expected);
 }
 
 TEST_F(AudioTest, UnknownClipWarnsOnceByNameAndIsMarked) {
