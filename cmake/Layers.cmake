@@ -18,6 +18,20 @@ endif()
 if(TAVO_SANITIZE STREQUAL "address")
   target_compile_options(tavo_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(tavo_options INTERFACE -fsanitize=address,undefined)
+elseif(TAVO_SANITIZE STREQUAL "fuzzer")
+  # libFuzzer build (clang only): every library carries the fuzzer's coverage
+  # instrumentation and ASan+UBSan; the targets in fuzz/ link the fuzzer itself.
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "TAVO_SANITIZE=fuzzer needs clang (scripts/fuzz.sh picks clang++-14)")
+  endif()
+  # -fno-sanitize=function: clang 14 cannot assemble a coroutine (every
+  # Task<> body) built with both the coverage counters and UBSan's function-
+  # type check ("Cannot represent a difference across sections"). That check
+  # only guards calls through mistyped function pointers, which C++ code here
+  # never makes; every other UBSan check stays on.
+  target_compile_options(tavo_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-omit-frame-pointer
+                                                -fno-sanitize-recover=undefined)
+  target_link_options(tavo_options INTERFACE -fsanitize=address,undefined -fno-sanitize=function)
 elseif(TAVO_SANITIZE STREQUAL "thread")
   target_compile_options(tavo_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
   target_link_options(tavo_options INTERFACE -fsanitize=thread)

@@ -26,6 +26,19 @@ void ReportUnobservedTaskException(const std::exception_ptr& error) {
     }
 }
 
+namespace {
+TaskGate RunGate(std::coroutine_handle<> (*)(void*) noexcept, void*) {
+    for (;;) co_await TaskGate::Pass{};
+}
+}  // namespace
+
+TaskGate MakeTaskGate(std::coroutine_handle<> (*pass)(void*) noexcept, void* task) {
+    TaskGate g = RunGate(pass, task);
+    g.handle.promise().pass = pass;
+    g.handle.promise().task = task;
+    return g;
+}
+
 void ReportSecondTaskCompletion() { Log::Error("TaskCompletionSource: the task is already completed"); }
 
 }  // namespace detail

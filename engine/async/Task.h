@@ -24,6 +24,14 @@
 // - A task keeps running when every Task handle to it is dropped
 //   (fire-and-forget); its frame is freed when it ends. A task suspended on
 //   something that never completes keeps its frame until the process ends.
+// - Owned tasks. A task coroutine whose first parameter is an engine Object
+//   (a member coroutine of a behaviour, `Task<> Enemy::FleeAsync()`, or a free
+//   one taking `Object&` first) belongs to that object. Once the owner is
+//   destroyed the task never runs its body again: where it would resume it
+//   ends instead, faulted with TaskCanceledError, which is what its awaiters
+//   see (and which is never reported as unobserved). Its locals are destroyed
+//   when the last handle to it goes. Tasks that need no owner are free
+//   functions or lambdas taking what they need by value.
 // - Routines can co_await a task too: the routine resumes in the first routine
 //   phase after the task is done (see Routine.h).
 // - As with routines, a lambda's captures live in the lambda object, not in
@@ -44,12 +52,20 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Object.h"
+
 namespace Kiva {
 
 template <class T = void>
 class Task;
 template <class T>
 class TaskCompletionSource;
+
+// What awaiting an owned task whose owner was destroyed throws.
+class TaskCanceledError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // co_await Yield(): posts the rest of the method to the continuation queue.
 // For tasks; a routine waits with NextFrame instead.
@@ -107,6 +123,13 @@ protected:
     virtual void Destroy() noexcept = 0;
 
     void SetError(std::exception_ptr e) noexcept { error_ = std::move(e); }
+    // Ends a pending task as cancelled: faulted with TaskCanceledError, which
+    // counts as observed (a cancellation is no error of its own).
+    void CompleteCancelled() {
+        error_ = std::make_exception_ptr(TaskCanceledError("Task: cancelled, its owner was destroyed"));
+        observed_ = true;
+        Complete();
+    }
     // Marks the task done (faulted when an error was set) and posts the continuations.
     void Complete() {
         status_ = error_ ? Status::Faulted : Status::Succeeded;
@@ -175,12 +198,81 @@ struct TaskReturn<void, Derived> {
     void return_void() noexcept {}
 };
 
+// The resumption gate of an owned task. Whatever the task awaits is given the
+// gate's handle instead of the task's; resuming the gate resumes the task (by
+// symmetric transfer) while the owner lives, and cancels it otherwise. One
+// gate per owned task, made at its first suspension and reused.
+class TaskGate {
+public:
+    struct promise_type {
+        std::coroutine_handle<> (*pass)(void* task) noexcept = nullptr;
+        void* task = nullptr;
+        TaskGate get_return_object() noexcept { return TaskGate{std::coroutine_handle<promise_type>::from_promise(*this)}; }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() noexcept {}
+        void unhandled_exception() noexcept {}
+    };
+    struct Pass {
+        bool await_ready() const noexcept { return false; }
+        std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> g) const noexcept {
+            return g.promise().pass(g.promise().task);  // may destroy this gate: nothing is read after
+        }
+        void await_resume() const noexcept {}
+    };
+    std::coroutine_handle<promise_type> handle;
+};
+TaskGate MakeTaskGate(std::coroutine_handle<> (*pass)(void*) noexcept, void* task);
+
+// The awaiter a task coroutine really awaits: the inner awaiter, resumed
+// through the task's gate when the task has an owner.
+template <class Inner>
+struct OwnedAwaiter {
+    Inner inner;
+    std::coroutine_handle<> (*target)(void* promise, std::coroutine_handle<> self);
+    void* promise;
+    bool await_ready() { return inner.await_ready(); }
+    auto await_suspend(std::coroutine_handle<> h) { return inner.await_suspend(target(promise, h)); }
+    decltype(auto) await_resume() { return inner.await_resume(); }
+};
+
+// A lambda's closure type is still incomplete inside its own body, which is
+// where a lambda coroutine's promise is made: such a parameter is no owner.
+template <class T>
+concept IsCompleteClass = requires { sizeof(T); };
+
+template <class A>
+concept HasMemberCoAwait = requires(A&& a) { static_cast<A&&>(a).operator co_await(); };
+
 // The promise of a task coroutine: the frame holds the task's state. The body
 // owns one reference, released when it ends.
 template <class T>
 class TaskPromise final : public TaskState<T>, public TaskReturn<T, TaskPromise<T>> {
 public:
     TaskPromise() { this->AddRef(); }
+    // A coroutine whose first parameter is an engine object (a member
+    // coroutine's `*this`) is owned by it.
+    template <class Self, class... Rest>
+        requires IsCompleteClass<std::remove_cvref_t<Self>> && std::is_base_of_v<Object, std::remove_cvref_t<Self>>
+    explicit TaskPromise(Self& self, Rest&...) : TaskPromise() {
+        owner_ = static_cast<const Object&>(self).Record();
+        owner_->AddRef();
+    }
+    ~TaskPromise() {
+        if (gate_) gate_.destroy();
+        if (owner_) owner_->Release();
+    }
+
+    template <class A>
+    auto await_transform(A&& a) {
+        if constexpr (HasMemberCoAwait<A>) {
+            using Inner = decltype(std::forward<A>(a).operator co_await());
+            return OwnedAwaiter<Inner>{std::forward<A>(a).operator co_await(), &Target, this};
+        } else {
+            using Inner = std::conditional_t<std::is_lvalue_reference_v<A>, A, std::remove_cvref_t<A>>;
+            return OwnedAwaiter<Inner>{std::forward<A>(a), &Target, this};
+        }
+    }
 
     Task<T> get_return_object();
     std::suspend_never initial_suspend() noexcept { return {}; }
@@ -200,6 +292,27 @@ public:
 private:
     friend struct TaskReturn<T, TaskPromise<T>>;
     void Destroy() noexcept override { std::coroutine_handle<TaskPromise>::from_promise(*this).destroy(); }
+
+    // What an awaited thing resumes: the task itself, or its gate when owned.
+    static std::coroutine_handle<> Target(void* promise, std::coroutine_handle<> self) {
+        auto* p = static_cast<TaskPromise*>(promise);
+        if (!p->owner_) return self;
+        if (!p->gate_) p->gate_ = MakeTaskGate(&Pass, p).handle;
+        return p->gate_;
+    }
+    // The gate is resumed: continue the body while the owner lives; otherwise
+    // end the task as cancelled and drop the body's reference (which may free
+    // the frame, and the gate with it).
+    static std::coroutine_handle<> Pass(void* promise) noexcept {
+        auto* p = static_cast<TaskPromise*>(promise);
+        if (p->owner_->object) return std::coroutine_handle<TaskPromise>::from_promise(*p);
+        p->CompleteCancelled();
+        p->Release();
+        return std::noop_coroutine();
+    }
+
+    ObjectRecord* owner_ = nullptr;
+    std::coroutine_handle<> gate_;
 };
 
 template <class T>

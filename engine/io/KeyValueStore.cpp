@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <set>
@@ -118,6 +119,26 @@ bool IsUnusableFile(int rc) {
            primary == SQLITE_PERM || primary == SQLITE_ERROR || primary == SQLITE_FORMAT;
 }
 
+// Floats are stored as their bit pattern so that every value (NaN payloads,
+// -0, infinities) round-trips; stores written before hold REALs, still read.
+void PackFloat(float f, unsigned char out[4]) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, 4);
+    for (int i = 0; i < 4; ++i) out[i] = static_cast<unsigned char>(bits >> (8 * i));
+}
+
+float ReadFloat(sqlite3_stmt* st, int column) {
+    if (sqlite3_column_type(st, column) == SQLITE_BLOB && sqlite3_column_bytes(st, column) == 4) {
+        const auto* b = static_cast<const unsigned char*>(sqlite3_column_blob(st, column));
+        std::uint32_t bits = 0;
+        for (int i = 0; i < 4; ++i) bits |= static_cast<std::uint32_t>(b[i]) << (8 * i);
+        float f;
+        std::memcpy(&f, &bits, 4);
+        return f;
+    }
+    return static_cast<float>(sqlite3_column_double(st, column));
+}
+
 // Reads every row into memory; returns SQLITE_OK or the failure.
 int LoadRows(Store& s, int& skipped) {
     {
@@ -151,7 +172,7 @@ int LoadRows(Store& s, int& skipped) {
             }
             case static_cast<int>(Kind::Float):
                 v.kind = Kind::Float;
-                v.f = static_cast<float>(sqlite3_column_double(st, 2));
+                v.f = ReadFloat(st, 2);
                 break;
             default:
                 ++skipped;
@@ -252,7 +273,13 @@ int BindValue(sqlite3_stmt* st, const Value& v) {
     switch (v.kind) {
         case Kind::Text: return sqlite3_bind_text(st, 3, v.text.data(), static_cast<int>(v.text.size()), SQLITE_STATIC);
         case Kind::Int: return sqlite3_bind_int(st, 3, v.i);
-        case Kind::Float: return sqlite3_bind_double(st, 3, static_cast<double>(v.f));
+        case Kind::Float: {
+            // The float's four bytes (little-endian), not a REAL: SQLite turns
+            // a NaN REAL into NULL and may store -0 as 0.
+            unsigned char bytes[4];
+            PackFloat(v.f, bytes);
+            return sqlite3_bind_blob(st, 3, bytes, 4, SQLITE_TRANSIENT);
+        }
     }
     return SQLITE_MISUSE;
 }

@@ -82,6 +82,8 @@ void Engine::Step(double unscaledDelta) {
             L().render();
         } catch (const std::exception& e) {
             Log::Exception(e);
+        } catch (...) {
+            Log::Exception(std::string_view("the render callback threw an unknown exception"));
         }
     }
     ImmediateGui::RunFrame();

@@ -19,7 +19,8 @@
 //   9   routines              routines waiting for the next frame, seconds,
 //                             conditions, async operations
 //   10  continuations         the main thread's continuation queue, drained once
-//   11  [Animate]             hooks: tweens, animation
+//   11  [Animate]             hooks: tweens (every tween once; OnComplete inside),
+//                             animation
 //   12  late update           LateUpdate in creation order
 //   13  [Layout]              hooks: UI layout and canvases rebuilt once
 //   14  render                camera pre/post render notifications, renderer backend,

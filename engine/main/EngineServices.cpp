@@ -2,6 +2,7 @@
 
 #include "engine/core/Services.h"
 #include "engine/crowd/CrowdSimulator.h"
+#include "engine/tween/Tweens.h"
 
 namespace Kiva {
 
@@ -12,6 +13,7 @@ void RegisterEngineServices() {
     if (done) return;
     done = true;
     Services::Register({"crowd", nullptr, &CrowdSimulator::ResetShared});
+    Tweens::RegisterService();
 }
 
 }  // namespace Kiva

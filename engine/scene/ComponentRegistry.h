@@ -1,7 +1,7 @@
 #pragma once
-// Component classes: what the engine knows of a component type — how to make
-// one, which per-frame hooks it overrides, and the fields a scene or template
-// file can set (a small reflection table per type).
+// Registration of component types: the name a file uses for a type and the
+// fields a scene or template file can set (a small reflection table per type,
+// kept in its ComponentClass).
 //
 //   ComponentRegistry::Register<Spinner>("Spinner")
 //       .Field("speed", &Spinner::speed)
@@ -9,68 +9,20 @@
 //
 // Registered fields are what Instantiate copies; every other member of a copy
 // starts at its default. Main thread only; register before loading files.
-#include <functional>
-#include <memory>
+//
+// This is the registration header: it brings the JSON library and the field
+// readers, so only code that registers types or reads files includes it.
+// Code that only uses the scene model sees engine/scene/ComponentClass.h.
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <unordered_map>
-#include <vector>
 
-#include <nlohmann/json_fwd.hpp>
+#include <nlohmann/json.hpp>
 
-#include "engine/scene/Component.h"
+#include "engine/scene/ComponentClass.h"
 #include "engine/scene/FieldTraits.h"
-#include "engine/core/TypeInfo.h"
 
 namespace Kiva {
-
-struct FieldInfo {
-    std::string name;
-    const char* kind = "";  // for error messages: "int", "float", "reference", ...
-    // Reads the field from a file value; false with `error` set on a wrong kind.
-    std::function<bool(Component&, const nlohmann::json&, FieldReadContext&, std::string& error)> read;
-    // Copies the field from `src` to `dst`, remapping references through `map`.
-    std::function<void(const Component& src, Component& dst, const CloneMap& map)> copy;
-};
-
-class ComponentClass {
-public:
-    const Type* type = nullptr;
-    std::string name;  // registered name, or the short type name
-    bool registered = false;
-    std::function<std::unique_ptr<Component>()> create;  // null: not creatable by name
-    unsigned char hookMask = 0;
-    std::vector<FieldInfo> fields;
-    const ComponentClass* base = nullptr;  // fields of a registered base class are inherited
-
-    const FieldInfo* FindField(std::string_view fieldName) const;
-    template <class F>
-    void ForEachField(F&& f) const {
-        if (base) base->ForEachField(f);
-        for (const auto& fi : fields) f(fi);
-    }
-};
-
-namespace detail {
-template <class T>
-unsigned char HookMaskOf();
-}
-
-// The class of T, created on first use (unregistered types have no fields).
-template <class T>
-ComponentClass& ClassOf() {
-    static ComponentClass* cls = [] {
-        auto* c = new ComponentClass();  // lives for the whole run
-        c->type = &TypeOf<T>();
-        c->name = c->type->name;
-        if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
-            c->create = [] { return std::unique_ptr<Component>(new T()); };
-        c->hookMask = detail::HookMaskOf<T>();
-        return c;
-    }();
-    return *cls;
-}
 
 template <class T>
 class ClassBuilder {
@@ -121,18 +73,5 @@ public:
 private:
     static void Add(ComponentClass& c);
 };
-
-namespace detail {
-// A hook counts as overridden when T (or a class between T and Component)
-// declares it: then &T::Update is not a pointer to Component's member.
-template <class T>
-unsigned char HookMaskOf() {
-    unsigned char m = 0;
-    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) m |= 1;
-    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) m |= 2;
-    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) m |= 4;
-    return m;
-}
-}  // namespace detail
 
 }  // namespace Kiva

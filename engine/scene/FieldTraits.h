@@ -19,11 +19,9 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/scene/ComponentClass.h"
 
 namespace Kiva {
-
-// Source object -> its copy, for every object and component of an instantiated subtree.
-using CloneMap = std::unordered_map<const Object*, Object*>;
 
 // Resolves {"asset": key} references (installed by the asset layer).
 using AssetReferenceResolver = std::function<Object*(std::string_view key, const Type& wanted)>;

@@ -6,9 +6,7 @@
 // component to its copy, so references into the subtree land in the copy and
 // references outside it are kept. Only then is the copy placed and woken, so
 // every Awake of the copy sees a complete tree.
-#include <nlohmann/json.hpp>
-
-#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/ComponentClass.h"
 #include "engine/core/Log.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/SceneObject.h"

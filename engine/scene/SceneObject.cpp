@@ -150,13 +150,12 @@ void KeepAcrossSceneLoads(SceneObject* obj) {
     if (IsMissing(obj)) return;
     World& w = World::Get();
     if (w.SceneOf(obj) == kAssetSceneHandle) return;
-    obj->persistentMark_ = true;
-    // A child keeps the mark and takes effect when it becomes top-level; its
-    // scene membership follows its root until then.
-    if (obj->GetTransform()->parent() != nullptr) return;
-    if (w.SceneOf(obj) == kPersistentSceneHandle) return;
-    w.RemoveRoot(obj);
-    w.AddRoot(obj, kPersistentSceneHandle);
+    // Survival is a property of a whole top-level tree: a child marks its root.
+    SceneObject* root = obj->GetTransform()->root()->GetSceneObject();
+    root->persistentMark_ = true;
+    if (w.SceneOf(root) == kPersistentSceneHandle || root->sceneId_ == kNoSceneHandle) return;
+    w.RemoveRoot(root);
+    w.AddRoot(root, kPersistentSceneHandle);
 }
 
 }  // namespace Kiva

@@ -1,6 +1,6 @@
 #pragma once
 // Template members of SceneObject and Component. Included by SceneObject.h.
-#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/ComponentClass.h"
 #include "engine/scene/Transform.h"
 
 namespace Kiva {

@@ -124,15 +124,24 @@ void World::AttachComponent(SceneObject* obj, std::unique_ptr<Component> c, cons
 
 namespace {
 // Runs one hook; an exception is logged at exception level and swallowed so
-// the frame goes on.
+// the frame goes on. The hook may destroy its own component before throwing:
+// the log reads the name through the component's identity record, held for
+// the call, and gets no context object once the component is gone.
+void LogHookException(const char* what, const ObjectRecord& rec, const std::string& message) {
+    Log::Exception(std::string(what) + " of '" + rec.name + "' threw" + message, rec.object);
+}
+
 void GuardedCall(Component* c, void (Component::*hook)(), const char* what) {
+    ObjectRecord* rec = c->Record();
+    rec->AddRef();
     try {
         (c->*hook)();
     } catch (const std::exception& e) {
-        Log::Exception(std::string(what) + " of '" + c->Name() + "' threw: " + e.what(), c);
+        LogHookException(what, *rec, std::string(": ") + e.what());
     } catch (...) {
-        Log::Exception(std::string(what) + " of '" + c->Name() + "' threw an unknown exception", c);
+        LogHookException(what, *rec, " an unknown exception");
     }
+    rec->Release();
 }
 }  // namespace
 
@@ -440,21 +449,32 @@ void World::FixedUpdatePass() { Dispatch(fixed_, &Component::FixedUpdate, "Fixed
 void World::UpdatePass() { Dispatch(update_, &Component::Update, "Update"); }
 void World::LateUpdatePass() { Dispatch(late_, &Component::LateUpdate, "LateUpdate"); }
 
+// Destroy calls made by the hooks this pass runs (an OnDestroy destroying
+// another object) are carried out in the same pass, in further rounds; a
+// bounded number, so hooks that keep destroying new objects cannot hold the
+// frame. Requests left over wait for the next frame's pass.
 void World::DestroyPass() {
-    if (!pendingDestroy_.empty()) {
+    constexpr int kMaxRounds = 16;
+    const float now = Time::time();
+    destroyLater_.clear();
+    for (int round = 0; round < kMaxRounds && !pendingDestroy_.empty(); ++round) {
         destroyScratch_.clear();
         destroyScratch_.swap(pendingDestroy_);
-        const float now = Time::time();
         for (auto& p : destroyScratch_) {
             Object* o = p.target.Get();
             if (!o) continue;
             if (p.at >= 0.0f && p.at > now) {
-                pendingDestroy_.push_back(std::move(p));
+                destroyLater_.push_back(std::move(p));
                 continue;
             }
             DestroyNow(o);
         }
         destroyScratch_.clear();
+    }
+    if (!destroyLater_.empty()) {
+        pendingDestroy_.insert(pendingDestroy_.begin(), std::make_move_iterator(destroyLater_.begin()),
+                               std::make_move_iterator(destroyLater_.end()));
+        destroyLater_.clear();
     }
     Compact();
 }
@@ -475,12 +495,14 @@ void ForEachAwokenBehaviour(World& w, F&& f) {
         Component* c = ref.Get();
         auto* b = dynamic_cast<Behaviour*>(c);
         if (!b || !b->IsEnabledAndActive()) continue;
+        // The hook may destroy its component before throwing: the log context
+        // is read through the handle afterwards (null once it is gone).
         try {
             f(c);
         } catch (const std::exception& e) {
-            Log::Exception(e, c);
+            Log::Exception(e, ref.Get());
         } catch (...) {
-            Log::Exception(std::string_view("an application hook threw an unknown exception"), c);
+            Log::Exception(std::string_view("an application hook threw an unknown exception"), ref.Get());
         }
     }
 }

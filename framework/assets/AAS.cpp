@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <exception>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "framework/assets/AASState.h"
@@ -170,7 +172,18 @@ void AAS::OnUpdate() {
         const int handle = s.delayCompleteHandles[index][i];
         if (!s.delayCompleteCalled.insert(handle).second) continue;
         // Re-read every time: a callback may release handles.
-        if (LoaderDataBase* record = GetLoaderDataBase(handle)) record->doOnComplete();
+        LoaderDataBase* record = GetLoaderDataBase(handle);
+        if (!record) continue;
+        // Guarded like an engine hook: a throwing callback is logged and the
+        // pass goes on, so every other handle is delivered exactly once and
+        // the list is always emptied.
+        try {
+            record->doOnComplete();
+        } catch (const std::exception& e) {
+            Kiva::Log::Exception("late completion of asset handle " + std::to_string(handle) + " threw: " + e.what());
+        } catch (...) {
+            Kiva::Log::Exception("late completion of asset handle " + std::to_string(handle) + " threw an unknown exception");
+        }
     }
     s.delayCompleteHandles[index].clear();
 }

@@ -257,8 +257,9 @@ void KivaObjectPool::SetLoadAssetParams(ILoadAssetAsyncAgent* agent, std::string
                          this);
         return;
     }
-    if (_loadAsyncOp &&
-        (_loadAsyncOp->AssetPath() != assetPath || _loadAsyncOp->AsyncAgent != agent || assetObjectType() != type)) {
+    // Like with like: the operation reports the key its agent resolved, so the
+    // path is compared with the game path the running load was started from.
+    if (_loadAsyncOp && (_loadAssetPath != assetPath || _loadAsyncOp->AsyncAgent != agent || assetObjectType() != type)) {
         Kiva::Log::Warning(Kiva::FormatIndexed("[GameObjectPool] Unload Previous Prefab Asset:{0}", _loadAsyncOp->AssetPath()), this);
         UnloadAsset();
     }

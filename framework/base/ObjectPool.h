@@ -4,8 +4,10 @@
 // Ownership: the pool owns the objects it caches. GetObject hands ownership of
 // one object to the caller until the caller gives it back with ReleaseObject,
 // exactly once, and stops using it. The pool keeps no record of what it handed
-// out and has no capacity limit: releasing the same object twice caches it
-// twice, which the callers must never do.
+// out and has no capacity limit. An object released while the pool already
+// caches it is never cached twice (it would later go to two callers and be
+// deleted twice): debug builds stop at an assertion naming the fix, release
+// builds log an error and ignore the second release.
 //
 // Hooks: an object implementing IGetFromPool hears onGetFromPool right after
 // it is handed out; one implementing IReleaseToPool hears onReleaseToPool when
@@ -17,12 +19,15 @@
 // separate pools and delete their cached objects when destroyed.
 //
 // Main thread only; no locks.
+#include <cassert>
 #include <concepts>
 #include <cstddef>
 #include <memory>
 #include <type_traits>
+#include <unordered_set>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/TypeInfo.h"
 #include "framework/base/IGetFromPool.h"
@@ -62,6 +67,7 @@ public:
         if (!m_Stack.empty()) {
             element = m_Stack.back().release();
             m_Stack.pop_back();
+            cached_.erase(element);
         } else {
             element = new T();
             ++countAll_;
@@ -77,10 +83,15 @@ public:
     // Takes `element` back; null is ignored.
     void ReleaseObject(T* element) {
         if (!element) return;
+        if (cached_.contains(element)) {
+            ReportSecondRelease();
+            return;
+        }
         if constexpr (std::is_base_of_v<IReleaseToPool, T>) {
             static_cast<IReleaseToPool*>(element)->onReleaseToPool(this);
         }
         m_Stack.emplace_back(element);
+        cached_.insert(element);
     }
 
     // Releases *element and empties the caller's variable.
@@ -100,19 +111,31 @@ public:
     void ClearCache() {
         countAll_ -= countInactive();
         m_Stack.clear();
+        cached_.clear();
     }
 
     // Creates `count` objects ahead of use and caches them; no hook is called.
     void PreloadCache(int count) {
         for (int i = 0; i < count; ++i) {
             m_Stack.emplace_back(new T());
+            cached_.insert(m_Stack.back().get());
             ++countAll_;
         }
     }
 
 private:
+    static void ReportSecondRelease() {
+        constexpr const char* kMessage =
+            "ObjectPool: an object the pool already caches was released again; release each object exactly once "
+            "(ReleaseObject(&variable) empties the caller's variable)";
+        Kiva::Log::Error(kMessage);
+        assert(!"ObjectPool: an object the pool already caches was released again; release each object exactly once "
+                "(ReleaseObject(&variable) empties the caller's variable)");
+    }
+
     // Cached objects; the back is handed out first.
     std::vector<std::unique_ptr<T>> m_Stack;
+    std::unordered_set<const T*> cached_;  // the objects of m_Stack, for the double-release check
     int countAll_ = 0;
 };
 

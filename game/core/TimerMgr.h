@@ -34,6 +34,8 @@ public:
                      bool ignoreTimeScale = false, TimerTask::Action onRegister = {}, TimerTask::Action onComplete = {},
                      TimerTask::UpdateAction onUpdate = {}, std::string timeName = {});
 
+    // The singleton's own Dispose stays callable beside the by-name form.
+    using MonoSingleton<TimerMgr>::Dispose;
     // Disposes the first running task named `timeName` and, separately, the
     // first pending one (exact text), unless that task is already finished.
     void Dispose(std::string_view timeName);

@@ -377,7 +377,9 @@ struct Checker {
             {"zh-CN", "Chinese (Simplified) (zh-CN)"},
             {"zh-hant", "Chinese (Traditional) (zh-hant)"},
             {"en", "English (en)"}};
-        for (const auto& [code, name] : locales) {
+        for (const auto& locale : locales) {
+            const std::string& code = locale.first;
+            const std::string& name = locale.second;
             const auto& list = s.contains("locales") && s["locales"].is_array() ? s["locales"] : Json::array();
             const bool found = std::any_of(list.begin(), list.end(), [&](const Json& l) {
                 return l.is_object() && l.value("code", "") == code && l.value("name", "") == name;

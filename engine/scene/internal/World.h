@@ -127,6 +127,7 @@ private:
     };
     std::vector<PendingDestroy> pendingDestroy_;
     std::vector<PendingDestroy> destroyScratch_;
+    std::vector<PendingDestroy> destroyLater_;  // timed requests not yet due
 };
 
 template <class F>

@@ -237,3 +237,50 @@ TEST_F(TaskFrameTest, YieldedRestRunsAtTheFramesDrainBeforeLateUpdate) {
     Frames(2);
     EXPECT_EQ(t, (Trace{"U1", "start", "rest1", "L1", "U2", "L2"}));
 }
+
+namespace {
+
+// A behaviour that runs a task of its own and writes to itself when it resumes.
+class Worker : public ScriptBehaviour {
+public:
+    int steps = 0;
+    Trace* trace = nullptr;
+    Task<int> WorkAsync() {
+        ++steps;
+        co_await Yield();
+        ++steps;  // touches the behaviour: must never run once it is destroyed
+        trace->push_back("resumed");
+        co_return steps;
+    }
+};
+
+Task<> AwaitWork(Trace& t, Task<int> work) {
+    try {
+        const int n = co_await work;
+        t.push_back("result " + std::to_string(n));
+    } catch (const TaskCanceledError&) {
+        t.push_back("cancelled");
+    }
+}
+
+}  // namespace
+
+TEST_F(TaskTest, TaskOfADestroyedBehaviourNeverResumesAndItsAwaitersSeeACancellation) {
+    Engine::Start();
+    for (bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy ? "owner destroyed" : "owner alive");
+        Trace t;
+        auto* w = SceneObject::Create("worker")->AddComponent<Worker>();
+        w->trace = &t;
+        Task<int> work = w->WorkAsync();
+        Task<> awaiter = AwaitWork(t, work);
+        if (destroy) Object::DestroyNow(w->GetSceneObject());
+        LogCapture log;
+        for (int i = 0; i < 3; ++i) MainThreadQueue::Drain();
+        EXPECT_TRUE(awaiter.isDone());
+        EXPECT_EQ(t, destroy ? Trace{"cancelled"} : (Trace{"resumed", "result 2"}));
+        EXPECT_EQ(work.isFaulted(), destroy);
+        EXPECT_EQ(log.Count(LogType::Exception), 0u) << log.Dump();
+    }
+    Engine::Shutdown();
+}

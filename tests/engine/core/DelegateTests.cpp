@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Delegate.h"
+#include "engine/core/Object.h"
 #include "tests/common/LogCapture.h"
 
 using Kiva::Action;
@@ -80,7 +81,9 @@ TEST(Event, RemovesOneCopyOfAHandlerAddedTwice) {
     EXPECT_EQ(trace, (std::vector<std::string>{"a.A2"}));
 }
 
-TEST(Event, ChangesDuringDispatchTakeEffectAtTheNextInvoke) {
+// Removal applies at once (a removed handler's target may be gone); an
+// addition first runs at the next Invoke.
+TEST(Event, RemovalDuringDispatchAppliesAtOnceAdditionAtTheNextInvoke) {
     std::vector<std::string> trace;
     Event<> e;
     int first = 0, second = 0, late = 0;
@@ -94,7 +97,7 @@ TEST(Event, ChangesDuringDispatchTakeEffectAtTheNextInvoke) {
     e += secondAction;
 
     e.Invoke();
-    EXPECT_EQ(trace, (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(trace, (std::vector<std::string>{"first"}));
     trace.clear();
     e.Invoke();
     EXPECT_EQ(trace, (std::vector<std::string>{"late"}));
@@ -113,6 +116,7 @@ TEST(Event, ThrowingHandlerIsLoggedAndTheOthersStillRun) {
     EXPECT_TRUE(log.Contains(LogType::Exception, "handler failed"));
 }
 
+// Destroying the event removes every handler: the dispatch ends there.
 TEST(Event, HandlerMayDestroyTheEventItIsCalledFrom) {
     auto e = std::make_unique<Event<>>();
     int token = 0, calls = 0;
@@ -123,6 +127,66 @@ TEST(Event, HandlerMayDestroyTheEventItIsCalledFrom) {
     *e += Action<>(&calls, [&] { ++calls; });
     Event<>* raw = e.get();
     raw->Invoke();
-    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(calls, 1);
     EXPECT_EQ(e, nullptr);
+}
+
+namespace {
+
+// An engine object that handles an event; freeing it must silence its handlers.
+struct Subscriber : Kiva::Object {
+    explicit Subscriber(std::vector<std::string>* t, std::string n) : Kiva::Object(n), trace(t) {}
+    std::vector<std::string>* trace;
+    void On(int v) { trace->push_back(Name() + std::to_string(v)); }
+};
+
+struct Base {
+    virtual ~Base() = default;
+    int calls = 0;
+    void On(int) { ++calls; }
+};
+struct Padding {
+    virtual ~Padding() = default;
+    int pad = 0;
+};
+// Base is not the first base, so a Derived* and its Base* differ in address.
+struct Derived : Padding, Base {};
+
+}  // namespace
+
+// Handlers removed or freed during a dispatch are skipped, whoever removed them.
+TEST(Event, DispatchSkipsHandlersRemovedOrDestroyedSinceItStarted) {
+    std::vector<std::string> trace;
+    auto first = std::make_unique<Subscriber>(&trace, "first");
+    auto later = std::make_unique<Subscriber>(&trace, "later");
+    auto plain = std::make_unique<Listener>(Listener{&trace, "plain"});
+    Event<int> e;
+    e += Action<int>::Bind<&Subscriber::On>(first.get());
+    e += Action<int>(&trace, [&](int) { later.reset(); });  // frees a later subscriber
+    e += Action<int>::Bind<&Subscriber::On>(later.get());
+    e += Action<int>(&e, [&](int) { e -= Action<int>::Bind<&Listener::OnA>(plain.get()); });
+    e += Action<int>::Bind<&Listener::OnA>(plain.get());
+    e += Action<int>(&e, [&](int v) { trace.push_back("tail" + std::to_string(v)); }, &trace);
+    e.Invoke(1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"first1", "tail1"}));
+
+    // The orphaned handler stays listed until removed but is never called.
+    trace.clear();
+    e.Invoke(2);
+    EXPECT_EQ(trace, (std::vector<std::string>{"first2", "tail2"}));
+}
+
+TEST(Action, MemberIdentityIgnoresTheStaticTypeOfThePointer) {
+    Derived d;
+    Base* asBase = &d;
+    ASSERT_NE(static_cast<const void*>(asBase), static_cast<const void*>(&d));
+    EXPECT_EQ((Action<int>::Bind<&Base::On>(&d)), (Action<int>::Bind<&Base::On>(asBase)));
+    EXPECT_EQ((Action<int>::Bind<&Derived::On>(&d)), (Action<int>::Bind<&Base::On>(asBase)));
+
+    Event<int> e;
+    e += Action<int>::Bind<&Base::On>(&d);
+    e -= Action<int>::Bind<&Base::On>(asBase);
+    EXPECT_TRUE(e.Empty());
+    e.Invoke(1);
+    EXPECT_EQ(d.calls, 0);
 }

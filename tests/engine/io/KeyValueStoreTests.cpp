@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -89,6 +91,37 @@ TEST_F(KeyValueStoreTest, ValuesSurviveARestart) {
     EXPECT_EQ(KeyValueStore::GetFloat("Tiny"), std::numeric_limits<float>::denorm_min());
     EXPECT_FALSE(KeyValueStore::HasKey("Missing"));
     EXPECT_EQ(KeyValueStore::GetInt("Missing", 5), 5);
+}
+
+// Every float bit pattern comes back as stored, NaN (with its payload) and -0
+// included; a REAL written by an older store is still read.
+TEST_F(KeyValueStoreTest, EveryFloatBitPatternRoundTrips) {
+    const std::uint32_t patterns[] = {0x7fc00000u /* quiet NaN */, 0x7fa12345u /* NaN with payload */, 0xffc00001u /* negative NaN */,
+                                      0x80000000u /* -0 */,        0x7f800000u /* +inf */,             0xff800000u /* -inf */,
+                                      0x00000001u /* denormal */,  0x7f7fffffu /* max */,              0x3dcccccdu /* 0.1 */};
+    auto asFloat = [](std::uint32_t bits) {
+        float f;
+        std::memcpy(&f, &bits, sizeof f);
+        return f;
+    };
+    auto bitsOf = [](float f) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        return bits;
+    };
+    for (std::uint32_t p : patterns) KeyValueStore::SetFloat("f" + std::to_string(p), asFloat(p));
+    ASSERT_TRUE(KeyValueStore::Save());
+    Restart();
+    for (std::uint32_t p : patterns) {
+        SCOPED_TRACE(p);
+        ASSERT_TRUE(KeyValueStore::HasKey("f" + std::to_string(p)));
+        EXPECT_EQ(bitsOf(KeyValueStore::GetFloat("f" + std::to_string(p), 7.0f)), p);
+    }
+
+    KeyValueStore::Close();
+    ExecSql(file, "INSERT OR REPLACE INTO kv(key, kind, value) VALUES('old', 2, 0.25)");
+    KeyValueStore::Open(file);
+    EXPECT_EQ(KeyValueStore::GetFloat("old"), 0.25f);
 }
 
 TEST_F(KeyValueStoreTest, ValueIsReadOnlyAsItsOwnKind) {

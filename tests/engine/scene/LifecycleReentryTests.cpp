@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/os/Application.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"

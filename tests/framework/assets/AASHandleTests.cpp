@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,34 @@ TEST_F(AASHandles, LateCallbackRunsOnceOnTheNextFrame) {
     EXPECT_EQ(got, record->result());
     Frames(2);
     EXPECT_EQ(seen.size(), 1u);
+}
+
+TEST_F(AASHandles, ThrowingLateCallbackIsLoggedAndEveryOtherIsDeliveredOnce) {
+    const int thrower = AAS::LoadAssetAsync<Kiva::TextAsset>(kHello);
+    const int a = AAS::LoadAssetAsync<Kiva::TextAsset>(kHello);
+    const int b = AAS::LoadAssetAsync<Kiva::TextAsset>(kHello);
+    Frames(2);
+    int throws = 0, calls = 0;
+    AAS::GetLoaderData<Kiva::TextAsset>(thrower)->SetCallback([&](int, Kiva::TextAsset*) {
+        ++throws;
+        throw std::runtime_error("late boom");
+    });
+    AAS::GetLoaderData<Kiva::TextAsset>(a)->SetCallback([&](int, Kiva::TextAsset*) { ++calls; });
+    AAS::GetLoaderData<Kiva::TextAsset>(b)->SetCallback([&](int, Kiva::TextAsset*) { ++calls; });
+    {
+        LogCapture log;
+        Frames(1);
+        EXPECT_TRUE(log.Contains(Kiva::LogType::Exception, "late boom")) << log.Dump();
+    }
+    EXPECT_EQ(throws, 1);
+    EXPECT_EQ(calls, 2) << "the handles after the throwing one are delivered in the same pass";
+    // Later passes: the thrower never runs again and every new late callback arrives once.
+    for (int frame = 0; frame < 6; ++frame) {
+        AAS::GetLoaderData<Kiva::TextAsset>(frame % 2 ? a : b)->SetCallback([&](int, Kiva::TextAsset*) { ++calls; });
+        Frames(1);
+    }
+    EXPECT_EQ(throws, 1);
+    EXPECT_EQ(calls, 8);
 }
 
 TEST_F(AASHandles, LateTypelessCallbackRecallsTheTypedOne) {

@@ -280,10 +280,29 @@ TEST_F(AsyncOperations, ScenePoolLoadsItsTemplateThroughTheAgentAndUnloadsIt) {
     EXPECT_EQ(view->Name(), "Foo(Clone)");
     pool->ReleaseObject(view);
     EXPECT_EQ(pool->countInactive(), 1);
+    {
+        // The same game path, agent and type again: the running load stays
+        // (the operation reports the resolved key, the pool gets a game path).
+        LogCapture log;
+        IAsyncOperation* running = pool->loadAsyncOp();
+        pool->SetLoadAssetParams(&agent, "UI/Foo", &Kiva::TypeOf<Kiva::SceneObject>());
+        EXPECT_EQ(pool->loadAsyncOp(), running);
+        EXPECT_NE(AAS::GetLoaderDataBase(handle), nullptr);
+        EXPECT_EQ(log.Count(Kiva::LogType::Warning), 0u) << log.Dump();
+    }
     // Unloading gives the operation back to the agent, which releases the asset handle.
     pool->UnloadAsset();
     EXPECT_EQ(AAS::GetLoaderDataBase(handle), nullptr);
     EXPECT_EQ(pool->countInactive(), 1);  // cached instances stay
+
+    // Another game path unloads the previous load.
+    pool->LoadAssetAsync();
+    const int second = pool->loadAsyncOp()->OperationHandle();
+    LogCapture log;
+    pool->SetLoadAssetParams(&agent, "UI/Other", &Kiva::TypeOf<Kiva::SceneObject>());
+    EXPECT_EQ(pool->loadAsyncOp(), nullptr);
+    EXPECT_EQ(AAS::GetLoaderDataBase(second), nullptr);
+    EXPECT_TRUE(log.Contains(Kiva::LogType::Warning, "[GameObjectPool] Unload Previous Prefab Asset:Assets/ABAsset/UI/Foo.tmpl")) << log.Dump();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "framework/base/ObjectPool.h"
+#include "tests/common/LogCapture.h"
 
 namespace Zu::Vantor {
 namespace {
@@ -84,6 +85,55 @@ TEST(ObjectPool, ReleaseByReferenceEmptiesTheVariable) {
     Plain* a = pool.GetObject();
     pool.ReleaseObject(&a);
     EXPECT_EQ(a, nullptr);
+    EXPECT_EQ(pool.countInactive(), 1);
+}
+
+// A second release of a cached object would hand it to two callers and delete
+// it twice: debug builds stop, release builds log and ignore it.
+TEST(ObjectPool, ReleasingACachedObjectAgainNeverCachesItTwice) {
+    const auto secondRelease = [](bool preloaded) {
+        ObjectPool<Hooked> pool;
+        Hooked* a;
+        if (preloaded) {
+            pool.PreloadCache(1);
+            a = pool.GetObject();
+            pool.ReleaseObject(a);
+        } else {
+            a = pool.GetObject();
+            pool.ReleaseObject(a);
+        }
+        pool.ReleaseObject(a);
+        ExpectCounts(pool, 1, 0, 1);
+        EXPECT_EQ(a->releases, 1) << "the second release reaches no hook";
+        Hooked* first = pool.GetObject();
+        Hooked* second = pool.GetObject();
+        EXPECT_NE(first, second);
+        pool.ReleaseObject(first);
+        pool.ReleaseObject(second);
+        ExpectCounts(pool, 2, 0, 2);
+    };
+#ifdef NDEBUG
+    for (bool preloaded : {false, true}) {
+        Tavo::Testing::LogCapture log;
+        secondRelease(preloaded);
+        EXPECT_TRUE(log.Contains(Kiva::LogType::Error, "release each object exactly once")) << log.Dump();
+    }
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(secondRelease(false), "release each object exactly once");
+    EXPECT_DEATH(secondRelease(true), "release each object exactly once");
+#endif
+    // Objects taken out again may be released again.
+    ObjectPool<Plain> pool;
+    Plain* a = pool.GetObject();
+    for (int round = 0; round < 3; ++round) {
+        pool.ReleaseObject(a);
+        EXPECT_EQ(pool.GetObject(), a);
+    }
+    pool.ReleaseObject(a);
+    pool.ClearCache();
+    Plain* fresh = pool.GetObject();
+    pool.ReleaseObject(fresh);
     EXPECT_EQ(pool.countInactive(), 1);
 }
 
