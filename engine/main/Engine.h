@@ -20,7 +20,7 @@
 //                             conditions, async operations
 //   10  continuations         the main thread's continuation queue, drained once
 //   11  [Animate]             hooks: tweens (every tween once; OnComplete inside),
-//                             animation
+//                             then skeletons and animators (complete events inside)
 //   12  late update           LateUpdate in creation order
 //   13  [Layout]              hooks: UI layout and canvases rebuilt once
 //   14  render                camera pre/post render notifications, renderer backend,

@@ -1,5 +1,6 @@
 #include "engine/main/EngineServices.h"
 
+#include "engine/animation/SkeletonSystem.h"
 #include "engine/core/Services.h"
 #include "engine/crowd/CrowdSimulator.h"
 #include "engine/tween/Tweens.h"
@@ -14,6 +15,7 @@ void RegisterEngineServices() {
     done = true;
     Services::Register({"crowd", nullptr, &CrowdSimulator::ResetShared});
     Tweens::RegisterService();
+    SkeletonSystem::RegisterService();
 }
 
 }  // namespace Kiva
