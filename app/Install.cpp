@@ -11,6 +11,7 @@
 #include "framework/base/CameraRenderSettings.h"
 #include "framework/base/DontDestroyBehaviour.h"
 #include "framework/base/LogUtil.h"
+#include "framework/ui/Quib.h"
 
 namespace Tavo::App {
 
@@ -27,6 +28,9 @@ void InstallLayers() {
     // Asset system: state reset after the first scene has loaded.
     Zu::Vantor::AASystem::AAS::InstallStartHook();
     Zu::Vantor::LoadAASAsyncAgent::InstallStartHook();
+
+    // Window framework: component and asset types, the sorting-layer cache reset.
+    Zu::Vantor::Quib::Install();
 }
 
 bool InstallPlatform(const Kiva::PlatformOptions& options, std::string& error) {

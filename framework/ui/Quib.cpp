@@ -1,0 +1,47 @@
+#include "framework/ui/Quib.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/SceneObject.h"
+#include "framework/base/ComponentPool.h"
+#include "framework/ui/AnimationAgent.h"
+#include "framework/ui/DefaultUIViewConfigTable.h"
+#include "framework/ui/SortLayerUtil.h"
+#include "framework/ui/UILayer.h"
+#include "framework/ui/UIPanelViewBase.h"
+#include "framework/ui/UIRoot.h"
+#include "framework/ui/UIViewBase.h"
+#include "framework/ui/UIWindow.h"
+
+namespace Zu::Vantor::Quib {
+
+namespace {
+Kiva::Ref<UICamera>& CurrentUICamera() {
+    static Kiva::Ref<UICamera> current;
+    return current;
+}
+}  // namespace
+
+void Install() {
+    UIRoot::RegisterComponent();
+    UILayer::RegisterComponent();
+    UIWindow::RegisterComponent();
+    UIViewBase::RegisterComponent();
+    Tavo::Game::UIPanelView::RegisterComponent();
+    AnimationAgent::RegisterComponent();
+    Kiva::ComponentRegistry::Register<UICamera>("UICamera");
+    // Window pools are declared in the boot scene: a pool object with its template.
+    Kiva::ComponentRegistry::Register<ComponentPool>("ComponentPool")
+        .Field("poolName", &ComponentPool::poolName)
+        .Field("prefabAsset", &ComponentPool::prefabAsset);
+    DefaultUIViewConfigTable::RegisterAsset();
+    SortLayerUtil::InstallStartHook();
+}
+
+UICamera* UICamera::Instance() { return CurrentUICamera().Get(); }
+
+void UICamera::Awake() {
+    _camera = GetSceneObject()->GetComponent<Kiva::Camera>();
+    CurrentUICamera() = this;
+}
+
+}  // namespace Zu::Vantor::Quib
