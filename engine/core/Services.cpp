@@ -1,90 +1,89 @@
 #include "engine/core/Services.h"
 
 #include <algorithm>
-#include <array>
+#include <exception>
 #include <string>
-#include <vector>
 
 #include "engine/core/Log.h"
 
 namespace Kiva {
 namespace {
 
-struct Hook {
-    const char* name;
-    Services::HookFn fn;
-};
-
-struct Registry {
-    std::vector<Service> services;
-    std::array<std::vector<Hook>, static_cast<std::size_t>(FramePhase::kCount)> hooks;
-    bool initialised = false;
-};
-
-Registry& R() {
-    static Registry r;
+ServiceRegistry& Engine() {
+    static ServiceRegistry r;
     return r;
+}
+
+// Runs one init, shutdown or hook; an escaping exception is logged under `what`.
+void Guarded(void (*fn)(), const char* what, const char* name) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        Log::Exception(e);
+    } catch (...) {
+        Log::Exception(std::string("unknown exception in ") + what + " " + name);
+    }
 }
 
 }  // namespace
 
-void Services::Register(const Service& service) {
+void ServiceRegistry::Register(const Service& service) {
     if (IsRegistered(service.name)) {
         Log::Warning(std::string("Services: '") + service.name + "' is already registered");
         return;
     }
-    R().services.push_back(service);
+    services_.push_back(service);
 }
 
-bool Services::IsRegistered(std::string_view name) {
-    const auto& s = R().services;
-    return std::any_of(s.begin(), s.end(), [&](const Service& x) { return name == x.name; });
+bool ServiceRegistry::IsRegistered(std::string_view name) const {
+    return std::any_of(services_.begin(), services_.end(), [&](const Service& x) { return name == x.name; });
 }
 
-void Services::InitAll() {
-    if (R().initialised) return;
-    R().initialised = true;
+void ServiceRegistry::InitAll() {
+    if (initialised_) return;
+    initialised_ = true;
     // Index loop: an init may register a later service.
-    for (std::size_t i = 0; i < R().services.size(); ++i)
-        if (R().services[i].init) R().services[i].init();
+    for (std::size_t i = 0; i < services_.size(); ++i)
+        if (services_[i].init) Guarded(services_[i].init, "the init of service", services_[i].name);
 }
 
-void Services::ShutdownAll() {
-    for (auto& list : R().hooks) list.clear();
-    if (!R().initialised) return;
-    R().initialised = false;
-    auto& s = R().services;
-    for (auto it = s.rbegin(); it != s.rend(); ++it)
-        if (it->shutdown) it->shutdown();
+void ServiceRegistry::ShutdownAll() {
+    for (auto& list : hooks_) list.clear();
+    initialised_ = false;
+    // Index loop from the back over a copy of the count: a shutdown must not
+    // register services, but if one does, the new entry is left alone.
+    for (std::size_t i = services_.size(); i-- > 0;)
+        if (services_[i].shutdown) Guarded(services_[i].shutdown, "the shutdown of service", services_[i].name);
 }
 
-bool Services::IsInitialised() { return R().initialised; }
-
-void Services::AddFrameHook(FramePhase phase, const char* name, HookFn fn) {
+void ServiceRegistry::AddFrameHook(FramePhase phase, const char* name, HookFn fn) {
     if (!fn) return;
-    R().hooks[static_cast<std::size_t>(phase)].push_back({name, fn});
+    hooks_[static_cast<std::size_t>(phase)].push_back({name, fn});
 }
 
-void Services::RemoveFrameHook(FramePhase phase, HookFn fn) {
-    auto& list = R().hooks[static_cast<std::size_t>(phase)];
+void ServiceRegistry::RemoveFrameHook(FramePhase phase, HookFn fn) {
+    auto& list = hooks_[static_cast<std::size_t>(phase)];
     list.erase(std::remove_if(list.begin(), list.end(), [&](const Hook& h) { return h.fn == fn; }), list.end());
 }
 
-void Services::RunPhase(FramePhase phase) {
-    auto& list = R().hooks[static_cast<std::size_t>(phase)];
+void ServiceRegistry::RunPhase(FramePhase phase) {
+    auto& list = hooks_[static_cast<std::size_t>(phase)];
     // Index loop over a count taken up front: a hook may add hooks (they run
     // from the next frame) or remove itself.
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n && i < list.size(); ++i) {
         const Hook h = list[i];
-        try {
-            h.fn();
-        } catch (const std::exception& e) {
-            Log::Exception(e);
-        } catch (...) {
-            Log::Exception(std::string("unknown exception in frame hook ") + h.name);
-        }
+        Guarded(h.fn, "frame hook", h.name);
     }
 }
+
+void Services::Register(const Service& service) { Engine().Register(service); }
+bool Services::IsRegistered(std::string_view name) { return Engine().IsRegistered(name); }
+void Services::InitAll() { Engine().InitAll(); }
+void Services::ShutdownAll() { Engine().ShutdownAll(); }
+bool Services::IsInitialised() { return Engine().IsInitialised(); }
+void Services::AddFrameHook(FramePhase phase, const char* name, HookFn fn) { Engine().AddFrameHook(phase, name, fn); }
+void Services::RemoveFrameHook(FramePhase phase, HookFn fn) { Engine().RemoveFrameHook(phase, fn); }
+void Services::RunPhase(FramePhase phase) { Engine().RunPhase(phase); }
 
 }  // namespace Kiva

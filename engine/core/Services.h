@@ -9,10 +9,19 @@
 // from one call. A service's init may add frame hooks; all hooks are dropped
 // at shutdown, before the services' own shutdowns run.
 //
+// A shutdown returns its service to the state of a fresh process, and must be
+// harmless when repeated or when the service was never used: ShutdownAll runs
+// every shutdown even when InitAll did not run (a test that touched a service
+// without starting the engine still ends clean). An exception escaping an
+// init, a shutdown or a hook is logged at exception level and the others
+// still run.
+//
 // Frame hooks run at fixed points of Engine::Step (the frame-order table in
 // engine/main/Engine.h names them), in the order they were added.
 // Main thread only.
+#include <array>
 #include <string_view>
+#include <vector>
 
 namespace Kiva {
 
@@ -31,6 +40,34 @@ struct Service {
     void (*shutdown)();      // may be null
 };
 
+// The registry itself. The engine has one (behind Services); tests make
+// their own to check the order without touching the engine's.
+class ServiceRegistry {
+public:
+    using HookFn = void (*)();
+
+    void Register(const Service& service);
+    bool IsRegistered(std::string_view name) const;
+    void InitAll();
+    void ShutdownAll();
+    bool IsInitialised() const { return initialised_; }
+
+    void AddFrameHook(FramePhase phase, const char* name, HookFn fn);
+    void RemoveFrameHook(FramePhase phase, HookFn fn);
+    void RunPhase(FramePhase phase);
+    std::size_t HookCount(FramePhase phase) const { return hooks_[static_cast<std::size_t>(phase)].size(); }
+
+private:
+    struct Hook {
+        const char* name;
+        HookFn fn;
+    };
+    std::vector<Service> services_;
+    std::array<std::vector<Hook>, static_cast<std::size_t>(FramePhase::kCount)> hooks_;
+    bool initialised_ = false;
+};
+
+// The engine's registry.
 class Services {
 public:
     // Registering a name twice is ignored (with a warning).

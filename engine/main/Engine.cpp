@@ -7,7 +7,6 @@
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/debug/ImmediateGui.h"
 #include "engine/io/KeyValueStore.h"
-#include "engine/locale/Localization.h"
 #include "engine/core/Log.h"
 #include "engine/core/Services.h"
 #include "engine/main/EngineServices.h"
@@ -38,8 +37,6 @@ std::string ContextName(const Object* o) { return o ? o->Name() : std::string();
 bool Engine::Start(const std::string& bootScenePath) {
     if (L().running) Shutdown();
     Log::SetContextNameResolver(&ContextName);
-    Application::ResetQuit();
-    Application::SetQuitting(false);
     RegisterEngineServices();
     Services::InitAll();
     StartHooks::Run(StartHookPoint::BeforeFirstSceneLoad);
@@ -99,16 +96,11 @@ void Engine::Step(double unscaledDelta) {
 }
 
 void Engine::Shutdown() {
-    AssetCatalogue::Reset();
-    Localization::Reset();
-    SceneLoop::Clear();
-    RoutineScheduler::Reset();
-    MainThreadQueue::Clear();
-    SceneManager::Reset();
-    Time::Reset();
-    StartHooks::Reset();
-    Application::ResetQuit();
-    Application::SetQuitting(false);
+    // Every service goes back to its initial state through the registry
+    // (engine/main/EngineServices.cpp lists them). Kept here: the loop's own
+    // flag. The render callback and the log's context-name resolver are the
+    // host's wiring and stay installed.
+    RegisterEngineServices();
     Services::ShutdownAll();
     L().running = false;
 }

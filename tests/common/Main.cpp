@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "engine/os/Application.h"
-#include "engine/io/KeyValueStore.h"
+#include "engine/main/Engine.h"
 #include "engine/core/Log.h"
 #include "tests/common/TempDir.h"
 
@@ -22,6 +22,6 @@ int main(int argc, char** argv) {
     Kiva::Application::SetContentPath(TAVO_SOURCE_DIR "/content");
 
     int result = RUN_ALL_TESTS();
-    Kiva::KeyValueStore::Close();
+    Kiva::Engine::Shutdown();  // every service back to its initial state, the store closed
     return result;
 }

@@ -24,11 +24,11 @@ using Trace = std::vector<std::string>;
 namespace {
 
 // Leaves the queue empty, so no continuation leaks into the next test.
-class TaskTest : public ::testing::Test {
+class TaskTest : public EngineFixture {
 protected:
     void TearDown() override {
         for (int i = 0; i < 8 && MainThreadQueue::pendingCount() > 0; ++i) MainThreadQueue::Drain();
-        MainThreadQueue::Clear();
+        EngineFixture::TearDown();
     }
 };
 

@@ -37,13 +37,6 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         RegisterRenderComponents();
-        Screen::Reset();
-        SortingLayer::Reset();
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        Screen::Reset();
-        SortingLayer::Reset();
     }
 
     static Camera* MakeCamera(const char* name, float depth = 0.0f, const char* tag = nullptr) {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/os/MainThreadQueue.h"
-#include "engine/main/StartHooks.h"
+#include "engine/main/Engine.h"
 #include "engine/assets/TextAsset.h"
 #include "framework/assets/AAS.h"
 #include "tests/common/LogCapture.h"
@@ -30,8 +30,8 @@ TEST_F(AASHandles, StartHookResetsTheStateAndMakesOnePump) {
     // A second run of the hook (a new play session) starts again at 1 and
     // does not make a second pump or a second scene-unloaded subscription.
     const auto subscribers = Kiva::SceneManager::sceneUnloaded().Count();
-    Kiva::StartHooks::Reset();
-    Kiva::StartHooks::Run(Kiva::StartHookPoint::AfterFirstSceneLoad);
+    Kiva::Engine::Shutdown();
+    Kiva::Engine::Start();
     EXPECT_EQ(AAS::LoadAssetAsync<Kiva::TextAsset>(kHello), 1);
     EXPECT_EQ(CountAASManagers(), 1u);
     EXPECT_EQ(Kiva::SceneManager::sceneUnloaded().Count(), subscribers);

@@ -47,7 +47,6 @@ protected:
     }
     void TearDown() override {
         DebugHelper::level = Level::Assert;
-        ImmediateGui::Reset();
         EngineFixture::TearDown();
     }
     static std::string Stamp() { return FormatIndexed("[{0:F2}]", Time::realTime()); }

@@ -11,6 +11,7 @@
 
 #include "engine/os/Application.h"
 #include "engine/core/Log.h"
+#include "engine/main/Engine.h"
 #include "engine/main/StartHooks.h"
 #include "framework/base/LogFileHandler.h"
 #include "framework/base/LogUtil.h"
@@ -98,11 +99,10 @@ TEST_F(LogUtilTest, PrunesToTheNewestFilesBeforeCreatingTheRunFile) {
 
 TEST_F(LogUtilTest, CreatesTheFolderAndANamedFileThatReceivesTheRunsLines) {
     ASSERT_FALSE(fs::exists(Logs()));
-    Kiva::StartHooks::Reset();
     LogUtil::InstallStartHook();
-    Kiva::StartHooks::Run(Kiva::StartHookPoint::BeforeFirstSceneLoad);
+    Kiva::Engine::Start();  // runs the hook, as at the start of a run
     Kiva::StartHooks::Unregister(Kiva::StartHookPoint::BeforeFirstSceneLoad, &LogUtil::StartRunLogFile);
-    Kiva::StartHooks::Reset();
+    Kiva::Engine::Shutdown();
 
     ASSERT_TRUE(LogUtil::logFileHandler());
     EXPECT_EQ(LogUtil::defaultKivaLogger(), &Kiva::Log::Write);

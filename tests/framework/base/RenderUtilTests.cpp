@@ -45,8 +45,6 @@ protected:
     void TearDown() override {
         list_.clear();
         EngineFixture::TearDown();
-        SortingLayer::Reset();
-        RenderSettings::Reset();
     }
     SpriteRenderer& A() { return *list_[0]; }
     SpriteRenderer& C() { return *list_[2]; }
@@ -208,17 +206,7 @@ TEST_F(RenderUtilTest, SpriteRendererSizeUsesConfiguredSizeOnlyWhenSliced) {
 
 namespace {
 
-class CameraRenderSettingsTest : public EngineFixture {
-protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        RenderSettings::Reset();
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        RenderSettings::Reset();
-    }
-};
+class CameraRenderSettingsTest : public EngineFixture {};
 
 }  // namespace
 

@@ -65,7 +65,6 @@ protected:
         Zu::Vantor::AASystem::AAS::InstallStartHook();
         EngineFixture::SetUp();
         Kiva::KeyValueStore::Open(prefs_ / "prefs.db");
-        Kiva::Localization::Reset();
         ConfigManager::Release();
     }
     void TearDown() override {
@@ -73,8 +72,6 @@ protected:
         EngineFixture::TearDown();
         ConfigManager::Release();
         Kiva::AssetCatalogue::SetContentRoot({});
-        Kiva::Localization::Reset();
-        Kiva::KeyValueStore::Close();
     }
 
     static void SetLanguage(int code) { LocalizationStringManager::Inst()->SetLanguage(code); }

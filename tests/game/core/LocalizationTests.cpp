@@ -45,15 +45,12 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         Kiva::KeyValueStore::Open(dir_ / "prefs.db");
-        Localization::Reset();
         Localization::SetTableFolder(kFixtures / "complete");
         Messenger::AddListener<>(MessageName::CHANGELANGUAGE, changed_);
     }
     void TearDown() override {
         Messenger::RemoveListener<>(MessageName::CHANGELANGUAGE, changed_);
         I18Ctrl::Release();
-        Localization::Reset();
-        Kiva::KeyValueStore::Close();
         EngineFixture::TearDown();
     }
 
