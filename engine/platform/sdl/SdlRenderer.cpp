@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/sdl/MaterialEffects.h"
 #include "engine/render/Camera.h"
+#include "internal/GlyphAtlas.h"
 #include "internal/TextureCache.h"
 #include "internal/WorldPass.h"
 
@@ -30,6 +31,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Create(int width, int height) {
 }
 
 SdlRenderer::~SdlRenderer() {
+    glyphs_.reset();
     textures_.reset();  // textures go before their renderer
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);

@@ -42,6 +42,8 @@ struct SDL_Texture;
 namespace Kiva {
 
 class Camera;
+class FontLibrary;
+class GlyphAtlas;
 class TextureCache;
 struct MaterialEffect;
 
@@ -59,6 +61,31 @@ struct DrawVertex {
     Vector2 position;
     Color color;
     Vector2 uv;
+};
+
+// A coloured byte range of a text line.
+struct TextDrawRun {
+    int begin = 0;
+    int end = 0;
+    Color color = Color::White();
+};
+
+// One line of text to draw. Sizes are in the text's own units (canvas
+// pixels); `scale` converts them to screen pixels. Glyphs are rasterised at
+// fontSize x scale; the pen advances by the font's advances at fontSize
+// times scale, so the line is exactly as wide as it measured.
+struct TextDrawRequest {
+    std::string_view font;       // empty: the default font
+    int fontSize = 32;
+    float scale = 1.0f;
+    std::string_view text;       // plain UTF-8, one line
+    const TextDrawRun* runs = nullptr;  // null: the whole line in `color`
+    int runCount = 0;
+    Color color = Color::White();
+    Vector2 topLeft{0.0f};       // screen pixels of the line box's top-left (bottom-left origin)
+    Color outlineColor = Color::Black();
+    float outlineWidth = 0.0f;   // text units; 0: none
+    const MaterialEffect* effect = nullptr;  // null: plain alpha blend
 };
 
 class SdlRenderer {
@@ -101,6 +128,14 @@ public:
     // triangles use `indices` into `vertices`; the current clip applies.
     void DrawTriangles(std::string_view texture, const DrawVertex* vertices, int vertexCount, const int* indices, int indexCount,
                        const MaterialEffect& effect);
+    // Text: the fonts to draw with (not owned; must outlive the renderer's
+    // use of them). Without fonts, DrawTextLine draws nothing.
+    void SetFonts(FontLibrary* fonts);
+    FontLibrary* fonts() const { return fonts_; }
+    void DrawTextLine(const TextDrawRequest& request);
+    // Glyph bitmaps made so far (each once per font, size, outline, character).
+    int glyphsRasterised() const;
+
     // A flat rectangle (no texture).
     void FillRect(const Rect& rect, Color color);
     // Clips later draws to `rect` (screen pixels) intersected with the
@@ -126,6 +161,8 @@ private:
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<TextureCache> textures_;
+    FontLibrary* fonts_ = nullptr;
+    std::unique_ptr<GlyphAtlas> glyphs_;
     int width_ = 0;
     int height_ = 0;
     int targetHeight_ = 0;  // height of the current target (surface or render texture)

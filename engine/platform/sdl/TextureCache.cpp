@@ -160,6 +160,15 @@ SDL_Texture* TextureCache::Texture(Entry& e, TextureVariant variant) {
     return t;
 }
 
+SDL_Surface* TextureCache::MutablePixels(std::string_view name) {
+    auto it = entries_.find(name);
+    return it == entries_.end() ? nullptr : it->second.pixels;
+}
+
+void TextureCache::Touch(std::string_view name) {
+    if (auto it = entries_.find(name); it != entries_.end()) DropTextures(it->second);
+}
+
 TextureCache::Entry* TextureCache::Target(const RenderTexture& rt) {
     const std::string key = rt.Name();
     Entry& e = entries_[key];

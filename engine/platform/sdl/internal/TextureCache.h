@@ -50,6 +50,10 @@ public:
     SDL_Texture* Texture(Entry& entry, TextureVariant variant);
     // Adds or replaces a texture from RGBA pixels (top row first).
     void Add(std::string_view name, int width, int height, const std::vector<std::uint8_t>& rgba);
+    // A texture's pixels for changing in place (glyph pages); call Touch
+    // afterwards so the SDL textures are made again. Null when unknown.
+    SDL_Surface* MutablePixels(std::string_view name);
+    void Touch(std::string_view name);
     // The target texture of a render texture (made or remade to its size).
     Entry* Target(const RenderTexture& texture);
 
