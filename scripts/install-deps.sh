@@ -21,7 +21,9 @@ PACKAGES=(
   libsdl2-mixer-dev    # sound effects and music
   fonts-wqy-microhei   # the CJK font the text renderer uses for Chinese and English
   xvfb                 # virtual display for the window test (xvfb-run)
-  python3-pil          # the placeholder art generator (tools/gen_content.py)
+  python3-pil          # the placeholder art generator (content/tools/gen_placeholders.py)
+  libcurl4-openssl-dev # HTTP client (HTTPS verified) of the asset system's remote-settings road
+  libcpp-httplib-dev   # tests only: a loopback HTTP(S) server the network tests start themselves
   libbox2d-dev         # the engine's 2D rigid-body physics and collider queries (engine/physics2d)
 )
 

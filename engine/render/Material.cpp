@@ -21,7 +21,8 @@ Material::Material(const Material& other)
       renderQueue_(other.renderQueue_),
       floats_(other.floats_),
       colors_(other.colors_),
-      textures_(other.textures_) {}
+      textures_(other.textures_),
+      textureOffsets_(other.textureOffsets_) {}
 
 Material* Material::Create(std::string_view shaderName, std::string_view name) {
     return RenderAssetStore<Material>::Adopt(std::make_unique<Material>(shaderName, name));
@@ -89,6 +90,16 @@ void Material::CopyPropertiesFrom(const Material& other) {
     floats_ = other.floats_;
     colors_ = other.colors_;
     textures_ = other.textures_;
+    textureOffsets_ = other.textureOffsets_;
+}
+
+Vector2 Material::GetTextureOffset(std::string_view textureProperty) const {
+    auto it = textureOffsets_.find(Shader::PropertyId(textureProperty));
+    return it == textureOffsets_.end() ? Vector2(0.0f) : it->second;
+}
+
+void Material::SetTextureOffset(std::string_view textureProperty, Vector2 offset) {
+    textureOffsets_[Shader::PropertyId(textureProperty)] = offset;
 }
 
 }  // namespace Kiva

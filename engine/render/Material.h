@@ -89,6 +89,13 @@ public:
     std::string mainTexture() const;
     void SetMainTexture(std::string textureName);
 
+    // Texture offsets (in texture units, by texture property): scrolling
+    // lines and images. (0, 0) when never set.
+    Vector2 GetTextureOffset(std::string_view textureProperty) const;
+    void SetTextureOffset(std::string_view textureProperty, Vector2 offset);
+    Vector2 mainTextureOffset() const { return GetTextureOffset(kMainTextureProperty); }
+    void SetMainTextureOffset(Vector2 offset) { SetTextureOffset(kMainTextureProperty, offset); }
+
     // Replaces this material's properties with `other`'s (shader and queue stay).
     void CopyPropertiesFrom(const Material& other);
 
@@ -98,6 +105,7 @@ private:
     std::map<int, float> floats_;
     std::map<int, Color> colors_;
     std::map<int, std::string> textures_;
+    std::map<int, Vector2> textureOffsets_;
 };
 
 }  // namespace Kiva

@@ -9,6 +9,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
+#include "engine/render/LineRenderer.h"
 
 namespace Kiva {
 
@@ -56,7 +57,32 @@ void RegisterRenderComponents() {
         .Field("duration", &ParticleSystem::duration_)
         .Field("loop", &ParticleSystem::loop_)
         .Field("playOnAwake", &ParticleSystem::playOnAwake_)
-        .Field("simulationSpeed", &ParticleSystem::simulationSpeed_);
+        .Field("simulationSpeed", &ParticleSystem::simulationSpeed_)
+        .Field("simulationSpace", &ParticleSystem::space_)
+        .Field("maxParticles", &ParticleSystem::maxParticles_)
+        .Field("stopAction", &ParticleSystem::stopAction_)
+        .Field("emissionRate", &ParticleSystem::emissionRate_)
+        .Field("burstCount", &ParticleSystem::burstCount_)
+        .Field("startLifetime", &ParticleSystem::startLifetime_)
+        .Field("startSpeed", &ParticleSystem::startSpeed_)
+        .Field("startSize", &ParticleSystem::startSize_)
+        .Field("startRotation", &ParticleSystem::startRotation_)
+        .Field("startColor", &ParticleSystem::startColor_)
+        .Field("coneAngle", &ParticleSystem::coneAngle_)
+        .Field("shapeRadius", &ParticleSystem::shapeRadius_)
+        .Field("gravity", &ParticleSystem::gravity_)
+        .Field("endSizeFactor", &ParticleSystem::endSizeFactor_)
+        .Field("fadeOut", &ParticleSystem::fadeOut_);
+
+    ComponentRegistry::Register<LineRenderer>("LineRenderer")
+        .Base<Renderer>()
+        .Field("positions", &LineRenderer::positions_)
+        .Field("useWorldSpace", &LineRenderer::useWorldSpace_)
+        .Field("loop", &LineRenderer::loop_)
+        .Field("startWidth", &LineRenderer::startWidth_)
+        .Field("endWidth", &LineRenderer::endWidth_)
+        .Field("startColor", &LineRenderer::startColor_)
+        .Field("endColor", &LineRenderer::endColor_);
 }
 
 }  // namespace Kiva

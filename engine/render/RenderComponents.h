@@ -16,7 +16,14 @@
 //                    1 sliced, 2 tiled), size
 //   TrailRenderer    time, startWidth, endWidth, minVertexDistance,
 //                    emitting, autodestruct, startColor, endColor
-//   ParticleSystem   duration, loop, playOnAwake, simulationSpeed
+//   ParticleSystem   duration, loop, playOnAwake, simulationSpeed,
+//                    simulationSpace (0 local, 1 world), maxParticles,
+//                    stopAction (0 none, 1 disable, 2 destroy, 3 callback),
+//                    emissionRate, burstCount, startLifetime, startSpeed,
+//                    startSize, startRotation ([min, max]), startColor,
+//                    coneAngle, shapeRadius, gravity, endSizeFactor, fadeOut
+//   LineRenderer     positions, useWorldSpace, loop, startWidth, endWidth,
+//                    startColor, endColor
 //
 // Materials, sprites and render textures are referenced as assets:
 // {"asset": key}, resolved by the installed asset resolver.

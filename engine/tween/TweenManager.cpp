@@ -20,8 +20,7 @@ TweenCore* TweenManager::Create(bool sequence) {
         c = free_.back();
         free_.pop_back();
     } else {
-        c = new TweenCore();
-        pool_.push_back(c);
+        c = &pool_.emplace_back();
     }
     c->alive = true;
     c->isSequence = sequence;
@@ -165,16 +164,17 @@ int TweenManager::ActiveCount() const {
 void TweenManager::Reset() {
     // Cores are never freed: handles may outlive the engine run and must
     // still read as inactive.
-    for (TweenCore* c : pool_) {
-        if (c->alive) ++c->generation;
-        const uint32_t generation = c->generation;
-        *c = TweenCore{};
-        c->generation = generation;
+    free_.clear();
+    for (TweenCore& c : pool_) {
+        if (c.alive) ++c.generation;
+        const uint32_t generation = c.generation;
+        c = TweenCore{};
+        c.generation = generation;
+        free_.push_back(&c);
     }
     run_.clear();
     pending_.clear();
     dead_.clear();
-    free_.assign(pool_.begin(), pool_.end());
     stepping_ = false;
     defaultEase = Ease::OutQuad;
 }

@@ -11,6 +11,7 @@
 // an end. A sequence is a core whose "kind" is to move its children to the
 // (eased) sequence time.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -163,7 +164,7 @@ private:
     void Compact();
     void Recycle(TweenCore& c);
 
-    std::vector<TweenCore*> pool_;  // every core ever made (owned)
+    std::deque<TweenCore> pool_;    // every core ever made; never shrinks, so handles never dangle
     std::vector<TweenCore*> free_;
     std::vector<TweenCore*> run_;   // run order; null slots are removed by Compact
     std::vector<TweenCore*> dead_;  // killed, recycled at the end of the step

@@ -484,6 +484,7 @@ TEST_F(RenderModelTest, ParticleSystemPlaysStopsAndEndsWhenNotLooping) {
     auto* sub = child->AddComponent<ParticleSystem>();
 
     EXPECT_TRUE(ps->isPlaying()) << "playOnAwake";
+    Frames(10, 0.05);  // emits at the default rate
     ps->Stop();
     EXPECT_TRUE(ps->isStopped());
     EXPECT_TRUE(ps->IsAlive()) << "a stop without clear leaves the particles";
@@ -492,6 +493,7 @@ TEST_F(RenderModelTest, ParticleSystemPlaysStopsAndEndsWhenNotLooping) {
 
     ps->SetLoop(false);
     ps->SetDuration(0.5f);
+    ps->SetStartLifetime(0.2f);  // the last particles die before the frames end
     ps->Play();
     EXPECT_TRUE(sub->isPlaying()) << "withChildren reaches inactive children too";
     ps->Pause(false);
