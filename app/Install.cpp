@@ -1,6 +1,9 @@
 #include "app/Install.h"
 
+
+#include "engine/main/Engine.h"
 #include "engine/main/HeadlessRendering.h"
+#include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/os/ThreadPool.h"
 #include "engine/render/SortingLayer.h"
@@ -35,6 +38,17 @@ void InstallLayers() {
     // reset; the UI draws in the sorting layer "UI" above the default one.
     Kiva::SortingLayer::Configure({"Default", "UI"});
     Zu::Vantor::Quib::Install();
+}
+
+bool InstallPlatform(const Kiva::PlatformOptions& options, std::string& error) {
+    if (!Kiva::SdlPlatform::Start(options, error)) return false;
+    if (Kiva::SdlPlatform::renderer()) Kiva::Engine::SetRenderCallback(&Kiva::SdlPlatform::RenderFrame);
+    return true;
+}
+
+void ShutdownPlatform() {
+    Kiva::InstallHeadlessRendering();
+    Kiva::SdlPlatform::Shutdown();
 }
 
 void ShutdownLayers() {
