@@ -15,6 +15,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev  # unit tests (CTest runs them)
   libbenchmark-dev     # benchmarks in bench/
   libspdlog-dev        # only in the run-log benchmark, as the reference logger
+  libcurl4-openssl-dev # HTTP client (HTTPS verified) of the asset system's remote-settings road
+  libcpp-httplib-dev   # tests only: a loopback HTTP(S) server the network tests start themselves
   libbox2d-dev         # the engine's 2D rigid-body physics and collider queries (engine/physics2d)
 )
 

@@ -58,6 +58,8 @@ struct AssetOperationState {
     bool done = false;
     bool released = false;
     bool sceneStarted = false;
+    bool awaitingActivation = false;  // a scene load completed while it waits for activation
+    std::shared_ptr<AsyncOperation> engineUnload;  // scene unload: the scene manager's operation
     AssetStatus status = AssetStatus::None;
     std::string error;
     std::unique_ptr<Object> owned;
@@ -68,6 +70,9 @@ struct AssetOperationState {
 };
 
 namespace {
+
+// The progress at which the scene manager holds a load that waits for activation.
+constexpr float kSceneLoadedProgress = 0.9f;
 
 bool NeedsParse(const std::string& ext) {
     return ext == ".tmpl" || ext == ".asset" || ext == ".spriteatlas" || ext == ".spriteatlasv2";
@@ -385,6 +390,80 @@ void Finalize(const std::shared_ptr<AssetOperationState>& sp) {
     }
 }
 
+// Hands a scene operation to the scene manager. False when the manager
+// refused it (the operation is then done and failed).
+bool StartSceneOperation(AssetOperationState& s) {
+    s.sceneStarted = true;
+    if (s.kind == OpKind::Scene) {
+        s.scene.load = SceneManager::LoadSceneAsync(s.file.string(), s.mode);
+        s.scene.load->allowSceneActivation = s.activateOnLoad;
+        return true;
+    }
+    s.scene.load = nullptr;
+    s.engineUnload = SceneManager::UnloadSceneAsync(s.undoes->scene.scene);
+    if (!s.engineUnload) {
+        s.done = true;
+        Fail(s, "scene unload refused");
+        return false;
+    }
+    s.scene.load = std::make_shared<SceneLoadOperation>();
+    s.engineUnload->completed.Add(Action<AsyncOperation*>(&s, [ld = s.scene.load](AsyncOperation*) { ld->Complete(); }));
+    return true;
+}
+
+// Follows a started scene operation. `completedNow` is set when it became
+// done in this call (its completion is due). Returns whether it leaves the
+// list of running scene operations: a load completed while it waits for
+// activation stays, so its scene and status follow the activated load.
+bool AdvanceSceneOperation(AssetOperationState& s, bool& completedNow) {
+    const std::shared_ptr<SceneLoadOperation>& load = s.scene.load;
+    if (!load) return false;
+    if (s.kind == OpKind::SceneUnload) {
+        if (!load->isDone()) return false;
+        s.done = true;
+        s.status = AssetStatus::Succeeded;
+        completedNow = true;
+        return true;
+    }
+    const bool loaded = load->isDone();
+    const bool waiting = !loaded && !load->allowSceneActivation && load->progress() >= kSceneLoadedProgress;
+    if (!s.done) {
+        if (!loaded && !waiting) return false;
+        s.done = true;
+        completedNow = true;
+        s.awaitingActivation = !loaded;
+        s.scene.scene = load->scene;  // known from the request on
+        if (loaded && load->failed)
+            Fail(s, s.key + ": the scene could not be loaded");
+        else
+            s.status = AssetStatus::Succeeded;
+        return loaded;
+    }
+    if (!loaded) return false;
+    s.awaitingActivation = false;
+    s.scene.scene = load->scene;
+    if (load->failed) Fail(s, s.key + ": the scene could not be loaded");
+    return true;
+}
+
+// A blocking wait on a scene operation: the scene manager carries it out now
+// (a load without activation goes as far as waiting for it), and the
+// completion fires before the wait returns, once.
+void FinishSceneOperation(const std::shared_ptr<AssetOperationState>& sp) {
+    AssetOperationState& s = *sp;
+    auto& scenes = C().scenes;
+    bool completedNow = false;
+    bool leaves = false;
+    if (!s.sceneStarted && !StartSceneOperation(s)) {
+        completedNow = leaves = true;
+    } else {
+        SceneManager::FinishNow(s.kind == OpKind::Scene ? static_cast<const AsyncOperation*>(s.scene.load.get()) : s.engineUnload.get());
+        leaves = AdvanceSceneOperation(s, completedNow);
+    }
+    if (leaves) scenes.erase(std::remove(scenes.begin(), scenes.end(), sp), scenes.end());
+    if (completedNow) Fire(sp);
+}
+
 }  // namespace
 
 // AssetOperation -------------------------------------------------------------------
@@ -394,8 +473,9 @@ bool AssetOperation::IsDone() const { return state_ && state_->done; }
 AssetStatus AssetOperation::Status() const { return state_ ? state_->status : AssetStatus::None; }
 float AssetOperation::PercentComplete() const {
     if (!state_) return 0.0f;
+    if (state_->kind == OpKind::Scene && state_->scene.load && (!state_->done || state_->awaitingActivation))
+        return state_->scene.load->progress();
     if (state_->done) return 1.0f;
-    if (state_->kind == OpKind::Scene && state_->scene.load) return state_->scene.load->progress();
     return state_->io.load(std::memory_order_acquire) == kIoDone ? 0.9f : 0.0f;
 }
 Object* AssetOperation::Result() const { return IsValid() ? state_->result.Get() : nullptr; }
@@ -433,8 +513,8 @@ Object* AssetOperation::WaitForCompletion() {
     if (!IsValid()) return nullptr;
     if (!state_->done) {
         if (state_->kind == OpKind::Scene || state_->kind == OpKind::SceneUnload) {
-            Log::Error("WaitForCompletion: scene operations cannot be waited for; yield until IsDone");
-            return nullptr;
+            FinishSceneOperation(state_);
+            return Result();
         }
         auto& fifo = C().fifo;
         fifo.erase(std::remove(fifo.begin(), fifo.end(), state_), fifo.end());
@@ -593,52 +673,29 @@ void AssetCatalogue::Pump() {
         Fire(s);
     }
 
-    // Scene operations complete when the scene manager has carried them out.
+    // Scene operations complete when the scene manager has carried them out,
+    // or, for a load without activation, once it waits for activation.
     if (!c.scenes.empty()) {
-        std::vector<std::shared_ptr<AssetOperationState>> finished;
+        std::vector<std::shared_ptr<AssetOperationState>> leaving, completed;
         for (auto& s : c.scenes) {
             if (s->released) {
-                finished.push_back(s);
+                leaving.push_back(s);
                 continue;
             }
             if (frame < s->readyFrame) continue;
             if (!s->sceneStarted) {
-                s->sceneStarted = true;
-                if (s->kind == OpKind::Scene) {
-                    s->scene.load = SceneManager::LoadSceneAsync(s->file.string(), s->mode);
-                    s->scene.load->allowSceneActivation = s->activateOnLoad;
-                } else {
-                    s->scene.load = nullptr;
-                    auto unload = SceneManager::UnloadSceneAsync(s->undoes->scene.scene);
-                    if (!unload) {
-                        s->done = true;
-                        Fail(*s, "scene unload refused");
-                        finished.push_back(s);
-                        continue;
-                    }
-                    s->scene.load = std::make_shared<SceneLoadOperation>();
-                    unload->completed.Add(Action<AsyncOperation*>(s.get(), [ld = s->scene.load](AsyncOperation*) { ld->Complete(); }));
+                if (!StartSceneOperation(*s)) {
+                    leaving.push_back(s);
+                    completed.push_back(s);
                 }
                 continue;
             }
-            if (!s->scene.load || !s->scene.load->isDone()) continue;
-            s->done = true;
-            if (s->kind == OpKind::Scene) {
-                s->scene.scene = s->scene.load->scene;
-                if (s->scene.load->failed) {
-                    Fail(*s, s->key + ": the scene could not be loaded");
-                } else {
-                    s->status = AssetStatus::Succeeded;
-                }
-            } else {
-                s->status = AssetStatus::Succeeded;
-            }
-            finished.push_back(s);
+            bool completedNow = false;
+            if (AdvanceSceneOperation(*s, completedNow)) leaving.push_back(s);
+            if (completedNow) completed.push_back(s);
         }
-        for (auto& s : finished) {
-            c.scenes.erase(std::remove(c.scenes.begin(), c.scenes.end(), s), c.scenes.end());
-            Fire(s);
-        }
+        for (auto& s : leaving) c.scenes.erase(std::remove(c.scenes.begin(), c.scenes.end(), s), c.scenes.end());
+        for (auto& s : completed) Fire(s);
     }
 
     if (!c.late.empty()) {

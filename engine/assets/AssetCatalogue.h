@@ -14,7 +14,15 @@
 // delay) and completes then, the pump finishing a read that the loader thread
 // has not. A subscriber added after completion is called at the next
 // pump, never inside the subscribing call. WaitForCompletion finishes the
-// load at once and fires the completion before returning, exactly once.
+// load at once and fires the completion before returning, exactly once; for a
+// scene operation the scene manager carries the load or unload out inside
+// the wait.
+//
+// A scene load started with activateOnLoad = false completes (done,
+// succeeded) once the scene manager holds it waiting for activation; its
+// SceneResult then names the scene it becomes, and PercentComplete stays at
+// 0.9 until the scene is activated (SceneInstance::ActivateAsync or
+// AllowSceneActivation) and loaded, when it reads 1.
 //
 // Asset kinds by file extension:
 //   .json .txt .bytes .csv   TextAsset
@@ -76,7 +84,8 @@ public:
 
     void AddCompleted(Action<AssetOperation> callback);
     void RemoveCompleted(const Action<AssetOperation>& callback);
-    // Finishes the load now (blocking) and returns the result.
+    // Finishes the load now (blocking) and returns the result (null for scene
+    // operations, whose result is SceneResult()).
     Object* WaitForCompletion();
 
     friend bool operator==(const AssetOperation& a, const AssetOperation& b) { return a.state_ == b.state_; }

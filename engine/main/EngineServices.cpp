@@ -1,5 +1,6 @@
 #include "engine/main/EngineServices.h"
 
+#include "engine/assets/RemoteCatalogue.h"
 #include "engine/animation/SkeletonSystem.h"
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/core/Services.h"
@@ -65,6 +66,7 @@ void RegisterEngineServices() {
     // modules above the scene model
     Services::Register({"crowd", nullptr, &CrowdSimulator::ResetShared});
     Tweens::RegisterService();
+    RemoteCatalogue::RegisterService();
     SkeletonSystem::RegisterService();
     // main
     Services::Register({"start hooks", nullptr, &StartHooks::Reset});

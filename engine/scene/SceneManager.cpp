@@ -49,12 +49,13 @@ void Unload(int handle) {
 }
 
 // Builds the scene and, for a single load, retires the others afterwards.
-SceneHandle Perform(const std::string& path, LoadSceneMode mode, const std::string& name) {
+// `reserved`: the handle an asynchronous load took at its request, or 0.
+SceneHandle Perform(const std::string& path, LoadSceneMode mode, const std::string& name, int reserved = 0) {
     World& w = World::Get();
     std::vector<int> old;
     if (mode == LoadSceneMode::Single)
         for (auto& s : w.Scenes()) old.push_back(s->handle);
-    SceneRecord& rec = w.CreateScene(name.empty() ? SceneNameOf(path) : name, path);
+    SceneRecord& rec = w.CreateScene(name.empty() ? SceneNameOf(path) : name, path, reserved);
     const int handle = rec.handle;
     // Objects created while the new scene wakes belong to it, so it is the
     // active scene during the build; the change is announced once it is up.
@@ -70,6 +71,20 @@ SceneHandle Perform(const std::string& path, LoadSceneMode mode, const std::stri
     S().loaded.Invoke(SceneHandle{handle}, mode);
     for (int h : old) Unload(h);
     return SceneHandle{handle};
+}
+
+void CarryOut(SceneLoadOperation& op) {
+    op.scene = Perform(op.path, op.mode, {}, op.scene.handle);
+    op.failed = !op.scene.IsValid();
+    op.Complete();
+}
+
+void CarryOut(const PendingUnload& u) {
+    World& w = World::Get();
+    const bool wasActive = w.activeScene == u.handle;
+    Unload(u.handle);
+    if (wasActive) SetActiveInternal(w.Scenes().empty() ? 0 : w.Scenes().front()->handle);
+    u.op->Complete();
 }
 
 }  // namespace
@@ -116,6 +131,9 @@ std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(const std::stri
     auto op = std::make_shared<SceneLoadOperation>();
     op->path = path;
     op->mode = mode;
+    // Known from the request on, so a load that waits for activation already
+    // names the scene it will become.
+    op->scene = SceneHandle{World::Get().ReserveSceneHandle()};
     S().loads.push_back(op);
     return op;
 }
@@ -151,23 +169,38 @@ void SceneManager::ProcessPending() {
                 op->SetProgress(0.9f);
                 break;
             }
-            op->scene = Perform(op->path, op->mode, {});
-            op->failed = !op->scene.IsValid();
-            op->Complete();
+            CarryOut(*op);
         }
         s.loads.erase(s.loads.begin(), s.loads.begin() + static_cast<std::ptrdiff_t>(i));
     }
     if (!s.unloads.empty()) {
         auto batch = std::move(s.unloads);
         s.unloads.clear();
-        for (auto& u : batch) {
-            World& w = World::Get();
-            const bool wasActive = w.activeScene == u.handle;
-            Unload(u.handle);
-            if (wasActive) SetActiveInternal(w.Scenes().empty() ? 0 : w.Scenes().front()->handle);
-            u.op->Complete();
-        }
+        for (auto& u : batch) CarryOut(u);
     }
+}
+
+bool SceneManager::FinishNow(const AsyncOperation* op) {
+    State& s = S();
+    for (auto it = s.loads.begin(); it != s.loads.end(); ++it) {
+        if (it->get() != op) continue;
+        if (!(*it)->allowSceneActivation) {
+            (*it)->SetProgress(0.9f);
+            return true;
+        }
+        const std::shared_ptr<SceneLoadOperation> load = *it;
+        s.loads.erase(it);
+        CarryOut(*load);
+        return true;
+    }
+    for (auto it = s.unloads.begin(); it != s.unloads.end(); ++it) {
+        if (it->op.get() != op) continue;
+        const PendingUnload u = *it;
+        s.unloads.erase(it);
+        CarryOut(u);
+        return true;
+    }
+    return false;
 }
 
 SceneHandle SceneManager::GetActiveScene() { return SceneHandle{World::Get().activeScene}; }

@@ -67,6 +67,10 @@ public:
 
     // Frame loop: carries out pending loads and unloads.
     static void ProcessPending();
+    // Carries out one pending asynchronous load or unload at once (a blocking
+    // wait); a load waiting for activation stays waiting, at progress 0.9.
+    // False when `op` is not pending here.
+    static bool FinishNow(const AsyncOperation* op);
     static void Reset();
 };
 
@@ -75,7 +79,9 @@ class SceneLoadOperation : public AsyncOperation {
 public:
     std::string path;
     LoadSceneMode mode = LoadSceneMode::Single;
-    SceneHandle scene;  // valid once loaded
+    // The scene this load becomes: its handle is known from the request on,
+    // it is valid (IsValid) once loaded, and empty after a failed load.
+    SceneHandle scene;
     bool failed = false;
 };
 

@@ -522,9 +522,9 @@ SceneRecord* World::FindScene(int handle) {
     return nullptr;
 }
 
-SceneRecord& World::CreateScene(std::string name, std::string path) {
+SceneRecord& World::CreateScene(std::string name, std::string path, int handle) {
     auto s = std::make_unique<SceneRecord>();
-    s->handle = ++lastSceneHandle_;
+    s->handle = handle != 0 ? handle : ++lastSceneHandle_;
     s->name = std::move(name);
     s->path = std::move(path);
     s->isLoaded = true;

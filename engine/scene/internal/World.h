@@ -75,7 +75,10 @@ public:
 
     // Scenes --------------------------------------------------------------
     SceneRecord* FindScene(int handle);
-    SceneRecord& CreateScene(std::string name, std::string path);
+    // `handle`: one taken from ReserveSceneHandle earlier, or 0 for a new one.
+    SceneRecord& CreateScene(std::string name, std::string path, int handle = 0);
+    // A handle for a scene that is built later (an asynchronous load).
+    int ReserveSceneHandle() { return ++lastSceneHandle_; }
     void UnloadSceneObjects(SceneRecord& scene);
     void EraseScene(int handle);
     std::vector<std::unique_ptr<SceneRecord>>& Scenes() { return scenes_; }

@@ -202,12 +202,53 @@ TEST_F(CatalogueTest, DeferredSceneActivationCanBeAllowedBeforeTheLoadStarts) {
     EXPECT_TRUE(op.IsDone());
     EXPECT_EQ(op.Status(), AssetStatus::Succeeded);
 
+    // Without activation the operation completes once the scene waits for it,
+    // naming the scene it becomes; activation then loads that scene.
     auto held = AssetCatalogue::LoadSceneAsync("Assets/Scenes/Game.scene", LoadSceneMode::Additive, false);
+    int completions = 0;
+    held.AddCompleted(Action<AssetOperation>(this, [&](AssetOperation) { ++completions; }));
     Frames(4);
-    EXPECT_FALSE(held.IsDone()) << "waits for activation";
-    AssetCatalogue::AllowSceneActivation(held);
-    Frames(1);
+    EXPECT_TRUE(held.IsDone()) << "loaded and waiting for activation";
+    EXPECT_EQ(held.Status(), AssetStatus::Succeeded);
+    EXPECT_EQ(completions, 1);
+    EXPECT_FLOAT_EQ(held.PercentComplete(), 0.9f);
+    const SceneHandle scene = held.SceneResult().scene;
+    EXPECT_NE(scene.handle, 0);
+    EXPECT_FALSE(scene.isLoaded());
+    held.SceneResult().ActivateAsync();
+    Frames(2);
+    EXPECT_TRUE(scene.isLoaded());
+    EXPECT_EQ(held.SceneResult().scene, scene);
+    EXPECT_FLOAT_EQ(held.PercentComplete(), 1.0f);
+    EXPECT_EQ(completions, 1);
+}
+
+TEST_F(CatalogueTest, BlockingWaitOnSceneOperationsCarriesThemOut) {
+    auto load = AssetCatalogue::LoadSceneAsync("Assets/Scenes/Game.scene", LoadSceneMode::Additive);
+    int completions = 0;
+    load.AddCompleted(Action<AssetOperation>(this, [&](AssetOperation) { ++completions; }));
+    LogCapture log;
+    load.WaitForCompletion();
+    EXPECT_TRUE(load.IsDone());
+    EXPECT_EQ(load.Status(), AssetStatus::Succeeded);
+    EXPECT_EQ(completions, 1) << "fired inside the wait";
+    EXPECT_TRUE(load.SceneResult().scene.isLoaded());
+    EXPECT_NE(SceneObject::Find("GameRoot"), nullptr);
+
+    auto unload = AssetCatalogue::UnloadSceneAsync(load);
+    unload.WaitForCompletion();
+    EXPECT_TRUE(unload.IsDone());
+    EXPECT_EQ(unload.Status(), AssetStatus::Succeeded);
+    EXPECT_FALSE(load.SceneResult().scene.isLoaded());
+
+    // Without activation the wait goes as far as the activation.
+    auto held = AssetCatalogue::LoadSceneAsync("Assets/Scenes/Game.scene", LoadSceneMode::Additive, false);
+    held.WaitForCompletion();
     EXPECT_TRUE(held.IsDone());
+    EXPECT_FALSE(held.SceneResult().scene.isLoaded());
+    Frames(3);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(log.Count(LogType::Error), 0u) << log.Dump();
 }
 
 TEST_F(CatalogueTest, TemplateAskedForAsAComponentTypeHandsOutThatComponent) {

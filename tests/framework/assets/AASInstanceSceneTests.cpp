@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <any>
 #include <cmath>
 
 #include "engine/scene/SceneManager.h"
@@ -134,15 +135,62 @@ TEST_F(AASInstances, DestroyedInstanceIsReleasedAtTheNextSceneUnload) {
     EXPECT_EQ(AAS::GetLoaderDataBase(h), nullptr);
 }
 
-TEST_F(AASInstances, SceneLoadWithoutActivationWaitsForActivateOnLoadScene) {
+// A load without activation completes once the scene waits for activation;
+// ActivateOnLoadScene then activates the scene its result already names.
+TEST_F(AASInstances, SceneLoadWithoutActivationCompletesAndActivatesOnRequest) {
+    int calls = 0;
+    Kiva::SceneInstance seen;
+    const int h = AAS::LoadAdditiveSceneAsync(kExtra, [&](int, Kiva::SceneInstance scene) {
+        ++calls;
+        seen = scene;
+    }, false);
+    ASSERT_TRUE(RunUntil([&] { return calls > 0; }));
+    auto* record = AAS::GetLoaderData<Kiva::SceneInstance>(h);
+    ASSERT_NE(record, nullptr);
+    EXPECT_TRUE(record->IsLoadDone());
+    EXPECT_TRUE(record->IsLoadSuccess());
+    EXPECT_FLOAT_EQ(record->GetLoadProgress(), 0.9f);
+    EXPECT_EQ(Kiva::SceneObject::Find("ExtraRoot"), nullptr) << "not activated";
+    EXPECT_NE(seen.scene.handle, 0);
+    EXPECT_EQ(record->internalID(), seen.scene.handle);
+    Frames(3);
+    EXPECT_EQ(Kiva::SceneObject::Find("ExtraRoot"), nullptr) << "still waiting";
+
+    AAS::ActivateOnLoadScene(h);
+    ASSERT_TRUE(RunUntil([&] { return Kiva::SceneObject::Find("ExtraRoot") != nullptr; }));
+    EXPECT_EQ(Kiva::SceneObject::Find("ExtraRoot")->GetScene(), seen.scene) << "the scene the result named";
+    EXPECT_TRUE(seen.scene.isLoaded());
+    EXPECT_FLOAT_EQ(record->GetLoadProgress(), 1.0f);
+    Frames(2);
+    EXPECT_EQ(calls, 1);
+
+    // The scene's unload releases the load handle (its scene was known all along).
+    ASSERT_NE(AAS::UnloadSceneAsync(h), 0);
+    ASSERT_TRUE(RunUntil([&] { return AAS::GetLoaderDataBase(h) == nullptr; }));
+}
+
+TEST_F(AASInstances, ActivationRequestedBeforeCompletionActivatesAtCompletion) {
     bool loaded = false;
     const int h = AAS::LoadAdditiveSceneAsync(kExtra, [&](int, Kiva::SceneInstance) { loaded = true; }, false);
-    Frames(5);
-    EXPECT_FALSE(loaded);
-    EXPECT_EQ(Kiva::SceneObject::Find("ExtraRoot"), nullptr);
     AAS::ActivateOnLoadScene(h);
-    ASSERT_TRUE(RunUntil([&] { return loaded; }));
-    EXPECT_NE(Kiva::SceneObject::Find("ExtraRoot"), nullptr);
+    ASSERT_TRUE(RunUntil([&] { return loaded && Kiva::SceneObject::Find("ExtraRoot") != nullptr; }));
+}
+
+// A blocking wait on a scene load returns with the scene loaded; the callback fires once.
+TEST_F(AASInstances, BlockingWaitOnASceneLoadReturnsWithTheLoadedScene) {
+    int calls = 0;
+    const int h = AAS::LoadAdditiveSceneAsync(kExtra, [&](int, Kiva::SceneInstance) { ++calls; });
+    LogCapture log;
+    const std::any result = AAS::WaitLoadedResultSync(h);
+    EXPECT_EQ(log.Count(Kiva::LogType::Error), 0u) << log.Dump();
+    EXPECT_EQ(calls, 1);
+    ASSERT_NE(Kiva::SceneObject::Find("ExtraRoot"), nullptr);
+    const auto* scene = std::any_cast<Kiva::SceneInstance>(&result);
+    ASSERT_NE(scene, nullptr) << result.type().name();
+    EXPECT_TRUE(scene->scene.isLoaded());
+    EXPECT_EQ(Kiva::SceneObject::Find("ExtraRoot")->GetScene(), scene->scene);
+    Frames(3);
+    EXPECT_EQ(calls, 1);
 }
 
 TEST_F(AASInstances, UnloadOfAnUnknownHandleDrawsNoHandle) {
