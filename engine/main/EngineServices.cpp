@@ -4,6 +4,7 @@
 #include "engine/animation/SkeletonSystem.h"
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/core/Services.h"
+#include "engine/compute/ComputeReadback.h"
 #include "engine/crowd/CrowdSimulator.h"
 #include "engine/debug/ImmediateGui.h"
 #include "engine/io/KeyValueStore.h"
@@ -65,6 +66,7 @@ void RegisterEngineServices() {
     Services::Register({"immediate GUI", nullptr, &ImmediateGui::Reset});
     // modules above the scene model
     Services::Register({"crowd", nullptr, &CrowdSimulator::ResetShared});
+    Services::Register({"compute", &ComputeReadback::ServiceInit, &ComputeReadback::ServiceShutdown});
     Tweens::RegisterService();
     RemoteCatalogue::RegisterService();
     SkeletonSystem::RegisterService();
