@@ -7,6 +7,7 @@
 #include "engine/compute/ComputeReadback.h"
 #include "engine/crowd/CrowdSimulator.h"
 #include "engine/debug/ImmediateGui.h"
+#include "engine/input/Input.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/locale/Localization.h"
 #include "engine/main/StartHooks.h"
@@ -20,6 +21,7 @@
 #include "engine/scene/SceneLoop.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/UIComponents.h"
 
 namespace Kiva {
 namespace {
@@ -70,6 +72,8 @@ void RegisterEngineServices() {
     Tweens::RegisterService();
     RemoteCatalogue::RegisterService();
     SkeletonSystem::RegisterService();
+    Services::Register({"input", &Input::InitService, &Input::ShutdownService});
+    Services::Register({"ui", &UIService::Init, &UIService::Shutdown});
     // main
     Services::Register({"start hooks", nullptr, &StartHooks::Reset});
 }
