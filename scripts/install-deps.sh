@@ -15,6 +15,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev  # unit tests (CTest runs them)
   libbenchmark-dev     # benchmarks in bench/
   libspdlog-dev        # only in the run-log benchmark, as the reference logger
+  clang-14 libclang-rt-14-dev  # the second compiler of CI, and libFuzzer + sanitizer runtimes for fuzz/
   libbox2d-dev         # the engine's 2D rigid-body physics and collider queries (engine/physics2d)
 )
 
