@@ -34,7 +34,7 @@ struct Scenario {
 };
 
 Scenario Circle(int n) {
-    Scenario s{"circle", 0.25f, 15.0f, 10.0f, 1.5f, 2.0f, 10, 800, {}, {}};
+    Scenario s{"circle", 0.25f, 15.0f, 10.0f, 1.5f, 2.0f, 10, 1500, {}, {}};
     const float ring = std::max(60.0f, n * 3.3f / 6.2831853f);  // neighbours 0.3 apart at the start
     for (int i = 0; i < n; ++i) {
         const float a = i * 6.2831853f / n;
@@ -45,7 +45,7 @@ Scenario Circle(int n) {
 }
 
 Scenario Armies(int n) {
-    Scenario s{"armies", 1.0f / 30.0f, 3.0f, 2.0f, 0.5f, 2.0f, 10, 300, {}, {}};
+    Scenario s{"armies", 1.0f / 30.0f, 3.0f, 2.0f, 0.5f, 2.0f, 10, 600, {}, {}};
     const int half = n / 2;
     const int cols = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(half))));
     const float spacing = 1.25f;
@@ -72,9 +72,10 @@ P2 Preferred(P2 p, P2 goal, float speed, float dt, int agent, int step) {
         dx /= dt;
         dy /= dt;
     }
-    // The same tiny symmetry-breaking turn for both libraries.
+    // The same small symmetry-breaking turn (1 % of the speed) for both
+    // libraries: a perfectly symmetric circle is a standstill for either.
     const float a = static_cast<float>((agent * 7919 + step * 104729) % 6283) * 0.001f;
-    return {dx + 1e-4f * std::cos(a), dy + 1e-4f * std::sin(a)};
+    return {dx + 0.01f * speed * std::cos(a), dy + 0.01f * speed * std::sin(a)};
 }
 
 // Worst overlap of equal discs, as a fraction of the radius: sweep over x.

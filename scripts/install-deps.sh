@@ -16,6 +16,8 @@ PACKAGES=(
   libbenchmark-dev     # benchmarks in bench/
   libspdlog-dev        # only in the run-log benchmark, as the reference logger
   clang-14 libclang-rt-14-dev  # the second compiler of CI, and libFuzzer + sanitizer runtimes for fuzz/
+  libcurl4-openssl-dev # HTTP client (HTTPS verified) of the asset system's remote-settings road
+  libcpp-httplib-dev   # tests only: a loopback HTTP(S) server the network tests start themselves
   libbox2d-dev         # the engine's 2D rigid-body physics and collider queries (engine/physics2d)
 )
 

@@ -69,6 +69,8 @@ struct CrowdSimulator::Store {
     std::vector<NearestList::Entry> nearest;
     std::vector<HalfPlane> planes, scratch;
     CrowdDetail::NeighbourGrid grid;
+    float kthSum = 0.0f;  // sum of the k-th neighbour distances of the last step (cell sizing)
+    int kthCount = 0;
 
     int size() const { return static_cast<int>(ids.size()); }
 
@@ -337,7 +339,13 @@ void CrowdSimulator::Step() {
         cell = std::max(cell, s.neighbourDistance[i]);
         maxK = std::max(maxK, s.maxNeighbours[i]);
     }
-    s.grid.Build(s.px.data(), s.py.data(), n, std::max(cell, 1e-3f));
+    // Cells about as wide as the typical distance to the k-th neighbour of the
+    // last step: dense crowds get small cells, sparse ones cells of the range.
+    const float range = std::max(cell, 1e-3f);
+    const float preferred = s.kthCount > 0 ? std::clamp(s.kthSum / s.kthCount * 1.5f, range / 8.0f, range) : range;
+    s.grid.Build(s.px.data(), s.py.data(), n, range, preferred);
+    double kthSum = 0.0;
+    int kthCount = 0;
     s.newVx.resize(static_cast<std::size_t>(n));
     s.newVy.resize(static_cast<std::size_t>(n));
     s.nearest.resize(static_cast<std::size_t>(std::min(maxK, n)));
@@ -357,15 +365,24 @@ void CrowdSimulator::Step() {
         const float rangeSq = range * range;
         NearestList list{s.nearest.data(), std::min(s.maxNeighbours[a], n - 1)};
         if (list.capacity > 0 && range > 0.0f) {
-            s.grid.ForEachCandidate(ax, ay, [&](int c) {
-                const float dx = sx[c] - ax;
-                const float dy = sy[c] - ay;
-                const float d = dx * dx + dy * dy;
-                if (d >= rangeSq || c == k) return;
-                if (list.size == list.capacity && d > list.entries[list.size - 1].distSq) return;
-                const int b = s.grid.indexAt(c);
-                list.Offer(d, s.ids[b], b);
-            });
+            float limit = rangeSq;
+            s.grid.ForEachCandidate(
+                ax, ay,
+                [&](int c) {
+                    const float dx = sx[c] - ax;
+                    const float dy = sy[c] - ay;
+                    const float d = dx * dx + dy * dy;
+                    if (d >= limit || c == k) return;
+                    const int b = s.grid.indexAt(c);
+                    list.Offer(d, s.ids[b], b);
+                    // Full: only nearer ones (or equally near with a lower id) can enter.
+                    if (list.size == list.capacity) limit = std::nextafter(list.entries[list.size - 1].distSq, INFINITY);
+                },
+                [&] { return limit; });
+            if (list.size == list.capacity) {
+                kthSum += std::sqrt(list.entries[list.size - 1].distSq);
+                ++kthCount;
+            }
         }
         const Vec2f va{s.vx[a], s.vy[a]};
         const float invHorizon = 1.0f / s.timeHorizon[a];
@@ -381,6 +398,9 @@ void CrowdSimulator::Step() {
         s.newVx[a] = v.x;
         s.newVy[a] = v.y;
     }
+
+    s.kthSum = static_cast<float>(kthSum);
+    s.kthCount = kthCount;
 
     // Phase 2: everyone moves.
     for (int i = 0; i < n; ++i) {

@@ -4,12 +4,13 @@
 
 namespace Kiva::CrowdDetail {
 
-void NeighbourGrid::Build(const float* x, const float* y, int count, float cellSize) {
+void NeighbourGrid::Build(const float* x, const float* y, int count, float range, float preferredCell) {
     order_.resize(static_cast<std::size_t>(count));
     cellOf_.resize(static_cast<std::size_t>(count));
     sx_.resize(static_cast<std::size_t>(count));
     sy_.resize(static_cast<std::size_t>(count));
-    invCell_ = 1.0f / cellSize;
+    cell_ = range;
+    invCell_ = 1.0f / range;
     if (count == 0) {
         hashed_ = false;
         width_ = height_ = 1;
@@ -23,11 +24,24 @@ void NeighbourGrid::Build(const float* x, const float* y, int count, float cellS
         minY = std::min(minY, y[i]);
         maxY = std::max(maxY, y[i]);
     }
-    // Dense when the box needs at most a few cells per agent.
-    const double cellsX = std::floor((static_cast<double>(maxX) - minX) * invCell_) + 1.0;
-    const double cellsY = std::floor((static_cast<double>(maxY) - minY) * invCell_) + 1.0;
-    const double denseCells = cellsX * cellsY;
-    hashed_ = denseCells > 4.0 * count + 64.0;
+    // Dense while the box needs at most some 32 cells per agent; the preferred
+    // cell is widened (up to the range) until it does.
+    const double limit = 32.0 * count + 1024.0;
+    const double spanX = static_cast<double>(maxX) - minX;
+    const double spanY = static_cast<double>(maxY) - minY;
+    auto cellsFor = [&](double c) { return (std::floor(spanX / c) + 1.0) * (std::floor(spanY / c) + 1.0); };
+    double cell = std::min(static_cast<double>(preferredCell), static_cast<double>(range));
+    if (cellsFor(cell) > limit) cell = std::max(cell, std::sqrt(spanX * spanY / limit) * 1.01);
+    hashed_ = cell >= range && cellsFor(range) > limit;
+    if (!hashed_) {
+        cell = std::min(cell, static_cast<double>(range));
+        while (cellsFor(cell) > limit && cell < range) cell = std::min(cell * 1.25, static_cast<double>(range));
+        if (cellsFor(cell) > limit) hashed_ = true;
+    }
+    cell_ = hashed_ ? range : static_cast<float>(cell);
+    invCell_ = 1.0f / cell_;
+    const double cellsX = std::floor(spanX * invCell_) + 1.0;
+    const double cellsY = std::floor(spanY * invCell_) + 1.0;
     std::size_t cells;
     if (!hashed_) {
         originX_ = minX;

@@ -9,6 +9,8 @@
 //   --  --------------------  ------------------------------------------------
 //   1   clocks                Time::BeginFrame(delta)
 //   2   [FrameStart]          hooks: input sampled, deferred completions delivered
+//                             (compute read-backs requested in an earlier frame,
+//                             in request order)
 //   3   scenes, assets        pending scene loads; due asset-load completions
 //   4   start pass            Start of components woken since the last pass
 //   5   fixed steps (0..n)    FixedUpdate, [FixedStep] hooks (physics), then

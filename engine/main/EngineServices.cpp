@@ -1,10 +1,13 @@
 #include "engine/main/EngineServices.h"
 
+#include "engine/assets/RemoteCatalogue.h"
 #include "engine/animation/SkeletonSystem.h"
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/core/Services.h"
+#include "engine/compute/ComputeReadback.h"
 #include "engine/crowd/CrowdSimulator.h"
 #include "engine/debug/ImmediateGui.h"
+#include "engine/input/Input.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/locale/Localization.h"
 #include "engine/main/StartHooks.h"
@@ -18,6 +21,7 @@
 #include "engine/scene/SceneLoop.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/UIComponents.h"
 
 namespace Kiva {
 namespace {
@@ -64,8 +68,12 @@ void RegisterEngineServices() {
     Services::Register({"immediate GUI", nullptr, &ImmediateGui::Reset});
     // modules above the scene model
     Services::Register({"crowd", nullptr, &CrowdSimulator::ResetShared});
+    Services::Register({"compute", &ComputeReadback::ServiceInit, &ComputeReadback::ServiceShutdown});
     Tweens::RegisterService();
+    RemoteCatalogue::RegisterService();
     SkeletonSystem::RegisterService();
+    Services::Register({"input", &Input::InitService, &Input::ShutdownService});
+    Services::Register({"ui", &UIService::Init, &UIService::Shutdown});
     // main
     Services::Register({"start hooks", nullptr, &StartHooks::Reset});
 }

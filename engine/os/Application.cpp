@@ -41,6 +41,7 @@ struct AppState {
     fs::path persistent;
     bool contentSet = false;
     fs::path content;
+    fs::path streaming;  // empty: below the content folder
 
     std::string platform = "Linux";
     std::string version = "1.0";
@@ -105,6 +106,21 @@ void Application::SetContentPath(const fs::path& path) {
     std::lock_guard lock(s.pathMutex);
     s.content = path;
     s.contentSet = true;
+}
+
+fs::path Application::streamingAssetsPath() {
+    {
+        AppState& s = State();
+        std::lock_guard lock(s.pathMutex);
+        if (!s.streaming.empty()) return s.streaming;
+    }
+    return contentPath() / "StreamingAssets";
+}
+
+void Application::SetStreamingAssetsPath(const fs::path& path) {
+    AppState& s = State();
+    std::lock_guard lock(s.pathMutex);
+    s.streaming = path;
 }
 
 std::string Application::platform() { return State().platform; }

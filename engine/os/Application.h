@@ -20,6 +20,10 @@ public:
     // Root of the game's data (content/ of the source tree by default).
     static const std::filesystem::path& contentPath();
     static void SetContentPath(const std::filesystem::path& path);
+    // Read-only data shipped with the application: contentPath()/"StreamingAssets"
+    // unless set.
+    static std::filesystem::path streamingAssetsPath();
+    static void SetStreamingAssetsPath(const std::filesystem::path& path);
 
     static std::string platform();       // "Linux", or what a test set
     static void SetPlatform(std::string name);

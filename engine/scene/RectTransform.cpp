@@ -29,12 +29,14 @@ void RectTransform::UpdateLayout() {
     const Vector2 ref = AnchorReference();
     localPosition_.x = ref.x + anchoredPosition_.x;
     localPosition_.y = ref.y + anchoredPosition_.y;
+    MarkChanged();
     for (Transform* c : children())
         if (auto* rc = dynamic_cast<RectTransform*>(c)) rc->UpdateLayout();
 }
 
 void RectTransform::SetLocalPosition(Vector3 p) {
     localPosition_ = p;
+    MarkChanged();
     const Vector2 ref = AnchorReference();
     anchoredPosition_ = Vector2(p.x, p.y) - ref;
 }

@@ -57,6 +57,7 @@ void Transform::SetSiblingIndex(int index) {
     };
     if (list) move(*list, this);
     if (roots) move(*roots, GetSceneObject());
+    MarkChanged();
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
@@ -115,6 +116,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         w.RemoveRoot(obj);
     }
     parent_ = newParent;
+    MarkChanged();
     if (parent_) {
         parent_->children_.push_back(this);
     } else {
@@ -130,6 +132,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         const Vector3 ps = parent_ ? parent_->worldScale() : Vector3(1.0f);
         auto safeDiv = [](float a, float b) { return b == 0.0f ? a : a / b; };
         localScale_ = Vector3(safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z));
+        MarkChanged();
     }
     OnParentSet();
 
@@ -142,7 +145,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 }
 
 Vector3 Transform::localEuler() const { return QuaternionToEuler(localRotation_); }
-void Transform::SetLocalEuler(Vector3 d) { localRotation_ = EulerToQuaternion(d); }
+void Transform::SetLocalEuler(Vector3 d) { localRotation_ = EulerToQuaternion(d); MarkChanged(); }
 
 Matrix4x4 Transform::localMatrix() const {
     Matrix4x4 m = glm::translate(Matrix4x4(1.0f), localPosition_);
@@ -174,6 +177,7 @@ Quaternion Transform::rotation() const {
 
 void Transform::SetRotation(Quaternion wr) {
     localRotation_ = parent_ ? glm::inverse(parent_->rotation()) * wr : wr;
+    MarkChanged();
 }
 
 Vector3 Transform::euler() const { return QuaternionToEuler(rotation()); }

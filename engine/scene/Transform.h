@@ -2,6 +2,7 @@
 // Transform: position, rotation and scale of a scene object relative to its
 // parent, and the ordered list of children. World values are computed from the
 // parent chain on demand.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -35,11 +36,11 @@ public:
     Transform* Find(std::string_view nameOrPath) const;
 
     Vector3 localPosition() const { return localPosition_; }
-    virtual void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    virtual void SetLocalPosition(Vector3 p) { localPosition_ = p; MarkChanged(); }
     Quaternion localRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion q) { localRotation_ = q; }
+    void SetLocalRotation(Quaternion q) { localRotation_ = q; MarkChanged(); }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    void SetLocalScale(Vector3 s) { localScale_ = s; MarkChanged(); }
     Vector3 localEuler() const;           // degrees
     void SetLocalEuler(Vector3 degrees);
 
@@ -59,11 +60,18 @@ public:
 
     void Translate(Vector3 delta) { SetPosition(position() + delta); }
 
+    // A counter bumped by every change of any transform's local placement,
+    // parent or sibling order. Caches of world placements (the UI toolkit's
+    // draw lists) compare it between frames: unchanged means nothing moved.
+    static std::uint64_t changeStamp() { return changeStamp_; }
+
 protected:
     friend class World;
     friend class SceneObject;
     Matrix4x4 localMatrix() const;
     virtual void OnParentSet() {}  // RectTransform re-derives its layout
+    static void MarkChanged() { ++changeStamp_; }
+    inline static std::uint64_t changeStamp_ = 1;
 
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;

@@ -51,6 +51,7 @@ SceneObject* World::NewObject(std::string_view name, bool withRect, int sceneHan
 void World::LinkChild(Transform* parent, Transform* child) {
     child->parent_ = parent;
     parent->children_.push_back(child);
+    Transform::MarkChanged();
 }
 
 void World::PlaceStaged(SceneObject* root, Transform* parent, int sceneHandle) {
@@ -336,6 +337,7 @@ void World::DestroyObjectTree(SceneObject* obj, bool runHooks) {
         auto& sib = p->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), obj->transform_), sib.end());
         obj->transform_->parent_ = nullptr;
+        Transform::MarkChanged();
     } else {
         RemoveRoot(obj);
     }

@@ -19,10 +19,17 @@
 // Failures are reported through return values (0, false, null) and the engine
 // log; nothing here throws on bad input. Main thread only, no locks.
 #include <any>
+#include <memory>
+#include <optional>
+#include <functional>
+#include <string>
+#include <variant>
+#include <vector>
 #include <string_view>
 #include <type_traits>
 
 #include "engine/assets/AssetCatalogue.h"
+#include "engine/assets/RemoteCatalogue.h"
 #include "engine/core/Delegate.h"
 #include "engine/core/Format.h"
 #include "engine/scene/SceneManager.h"
@@ -37,6 +44,7 @@
 namespace Zu::Vantor::AASystem {
 
 class AASManager;
+class AASSetting;
 class DataCacheBase;
 
 class AAS {
@@ -127,6 +135,69 @@ public:
     static void LogError(std::string_view pattern, const Args&... args) {
         LogError(std::string_view(Kiva::FormatIndexed(pattern, args...)));
     }
+
+    // Settings file and remote roots (see AASSetting.h; nothing in the game's
+    // start-up takes this road) ---------------------------------------------
+
+    static std::string pathLocalSetting();   // streaming assets + "/" + relative path
+    static std::string pathRemoteSetting();  // persistent data + "/" + relative path
+    // Cached settings, read from their path while none is cached (a missing
+    // file is tried again at the next read).
+    static std::shared_ptr<AASSetting> localSetting();
+    static std::shared_ptr<AASSetting> remoteSetting();
+    // The stored root, else the first root of the remote settings, else of the
+    // local ones, else empty (the fallback is not stored).
+    static std::string remoteCDNRoot();
+    static void SetRemoteCDNRoot(std::string root);
+    static std::string remoteRelativeFolder();
+    static void SetRemoteRelativeFolder(std::string folder);
+    // Settles the remote settings and the CDN root, probing the roots with
+    // `requestTimeOut` seconds of real time each; resumes frame by frame.
+    static Kiva::Task<> InitSettingAsync(float requestTimeOut);
+    // The first root (in rotation from a random start) whose settings file
+    // downloads to `pathToSaveDownload` and reads; none when no root answers.
+    static Kiva::Task<std::optional<std::string>> GetReachableRemoteSetting(std::shared_ptr<AASSetting> aasSetting,
+                                                                           float requestTimeOut,
+                                                                           std::string pathToSaveDownload,
+                                                                           bool saveRemoteSet);
+    static void DeleteRemoteSettingCacheFile();
+    // Deletes the catalogue's cached "catalog_*" files, skipping any that are
+    // already gone.
+    static void DeleteRemoteCatalogCacheFile();
+    static void ClearAllCacheFiles();
+    // The catalogue's cache folder under the persistent data folder.
+    static std::string catalogCacheFolder();
+    // Catalogue road --------------------------------------------------------
+    using CatalogKey = std::variant<std::string, std::shared_ptr<const Kiva::IKeyEvaluator>>;
+    using LocationCallback = std::function<void(const Kiva::LocationPtr&)>;
+    using ProgressCallback = std::function<void(const Kiva::LocationPtr&, float bundle, float overall)>;
+    using FinishCallback = std::function<void(const Kiva::LocationPtr&, bool ok)>;
+
+    // True when the catalogue initialised within `requestTimeOut` real seconds.
+    static Kiva::Task<bool> InitAddressable(float requestTimeOut);
+    // Catalogue ids with updates (possibly none), or no list on a failure.
+    static Kiva::Task<std::optional<std::vector<std::string>>> CheckCatalogUpdate(float requestTimeOut);
+    static Kiva::Task<std::vector<Kiva::LocatorPtr>> UpdateCatalogs(std::vector<std::string> catalogs);
+    // Remote content bundles the locators' locations need, each once, in the
+    // order first met; appended to `into` when given. Null without locators.
+    static std::shared_ptr<std::vector<Kiva::LocationPtr>> GetRemoteBundleLocations(
+        const std::vector<Kiva::LocatorPtr>* locators, std::shared_ptr<std::vector<Kiva::LocationPtr>> into = nullptr);
+    static bool IsResourceLocatorRemoteBundle(const Kiva::LocationPtr& location);
+    // Bundles loaded; -1 when `bundleLocations` is null.
+    static Kiva::Task<int> DownloadRemoteBundles(std::shared_ptr<const std::vector<Kiva::LocationPtr>> bundleLocations,
+                                                 LocationCallback onStart = {}, ProgressCallback onProgress = {},
+                                                 FinishCallback onFinish = {});
+    static std::int64_t ComputeLocationDataSize(const Kiva::LocationPtr& location);
+    // Locations of the key's runtime key and `typeName` over every locator.
+    static bool GetResourceLocations(const CatalogKey& key, std::string_view typeName,
+                                     std::vector<Kiva::LocationPtr>& locations);
+    static std::string EvaluateKey(const CatalogKey& key);
+    static std::string ResolveInternalId(const std::string& id);
+    static const Kiva::RemoteCatalogue::InternalIdTransform& PathTransformFunc();
+    static void SetPathTransformFunc(Kiva::RemoteCatalogue::InternalIdTransform transform);
+
+    // Forgets the cached settings and the chosen CDN root (the start hook).
+    static void ResetSettingRoad();
 
     // Internal: records call this when a callback is set after completion.
     static void AddDelayCompleteHandle(int handle);

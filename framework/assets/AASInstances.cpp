@@ -35,6 +35,7 @@ void AAS::InitEnterPlay() {
     if (auto* scenes = GetOrAddLoaderCache<Kiva::SceneInstance>()) scenes->InitLoaderDataCache(kScenePoolCapacity);
 
     manager()->SetEnabled(true);
+    ResetSettingRoad();
 }
 
 AASManager* AAS::manager() {

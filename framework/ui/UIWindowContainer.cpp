@@ -95,8 +95,8 @@ UIWindow* UIWindowContainer::GetWindowAtIndex(int windowIndex) const {
     const int count = static_cast<int>(_childWindows->size());
     const int i = windowIndex < 0 ? count + windowIndex : windowIndex;
     if (i < 0 || i >= count) return nullptr;
-    // The entry itself: a destroyed one is returned as it is (reads as missing).
-    return (*_childWindows)[static_cast<std::size_t>(i)].RawPointer();
+    // The entry itself; a destroyed one reads as null (never a dangling pointer).
+    return (*_childWindows)[static_cast<std::size_t>(i)].Get();
 }
 
 UIWindow* UIWindowContainer::GetWindow(std::string_view windowName, int atIndex) const {
@@ -126,7 +126,7 @@ std::vector<UIWindow*>& UIWindowContainer::GetWindowList(std::string_view window
     if (!_childWindows) return list;
     for (const auto& w : *_childWindows) {
         if (windowName == "*")
-            list.push_back(w.RawPointer());
+            list.push_back(w.Get());
         else if (w.IsAlive() && w->GetFixName() == windowName)
             list.push_back(w.Get());
     }
@@ -135,7 +135,7 @@ std::vector<UIWindow*>& UIWindowContainer::GetWindowList(std::string_view window
 
 UIWindow* UIWindowContainer::GetLastChildWindow() const {
     if (!_childWindows || _childWindows->empty()) return nullptr;
-    return _childWindows->back().RawPointer();
+    return _childWindows->back().Get();
 }
 
 int UIWindowContainer::CheckAllInvalidChildWindows() {

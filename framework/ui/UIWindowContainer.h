@@ -53,13 +53,14 @@ public:
     // "*" counts every entry, destroyed ones too; a name counts live windows.
     int NumberOfWindows(std::string_view windowName) const;
     bool HasAnyWindow(std::string_view windowName) const;
-    // Negative counts from the end; the entry itself, missing or not.
+    // Negative counts from the end; the entry itself (null when destroyed).
     UIWindow* GetWindowAtIndex(int windowIndex) const;
     // "*": GetWindowAtIndex; a name: among its live windows, counted from the
     // first (0, 1, ...) or from the last (-1, -2, ...).
     UIWindow* GetWindow(std::string_view windowName, int atIndex) const;
     bool ContainsWindow(const UIWindow* window) const;
-    // Appends to `list`: every entry for "*", else the live windows of the name.
+    // Appends to `list`: every entry for "*" (null for a destroyed one), else
+    // the live windows of the name.
     std::vector<UIWindow*>& GetWindowList(std::string_view windowName, std::vector<UIWindow*>& list) const;
     UIWindow* GetLastChildWindow() const;
     // Removes missing and uninitialised entries (logged); the number removed.

@@ -123,9 +123,11 @@ TEST_F(SortOrderMoves, EachIndexIsReportedOnceAndTheTransformTakesTheTargetsSibl
     UIWindow* a = Open("A");
     UIWindow* b = Open("B");
     UIWindow* c = Open("C");
-    std::vector<std::pair<std::string, int>> reports;
+    auto journal = std::make_shared<std::vector<std::pair<std::string, int>>>();
+    auto& reports = *journal;
     for (UIWindow* w : {a, b, c})
-        w->onWindowIndex().Add(Kiva::Action<UIWindow*, int>(this, [&](UIWindow* x, int i) { reports.emplace_back(x->assetKey(), i); }, w));
+        w->onWindowIndex().Add(
+            Kiva::Action<UIWindow*, int>(this, [journal](UIWindow* x, int i) { journal->emplace_back(x->assetKey(), i); }, w));
     const int cSibling = c->GetTransform()->siblingIndex();
     a->SetWindowIndex(-1);
     EXPECT_EQ(reports, (std::vector<std::pair<std::string, int>>{{"B", 0}, {"C", 1}, {"A", 2}}));

@@ -182,8 +182,9 @@ TEST_F(WindowManager, FailedViewLoadLeavesTheWindowOpenWithoutViewUntilClosed) {
 }
 
 TEST_F(WindowManager, ScreenRotationRaisesTheEventOnceOnTheFirstFrameThatSeesIt) {
-    std::vector<Kiva::Vector2> seen;
-    root->onScreenSizeChanged().Add(Kiva::Action<Kiva::Vector2>(this, [&](Kiva::Vector2 s) { seen.push_back(s); }));
+    auto journal = std::make_shared<std::vector<Kiva::Vector2>>();
+    auto& seen = *journal;
+    root->onScreenSizeChanged().Add(Kiva::Action<Kiva::Vector2>(this, [journal](Kiva::Vector2 s) { journal->push_back(s); }));
     Frames(1);
     EXPECT_TRUE(seen.empty());
     Kiva::Screen::SetSize(1920, 1080);

@@ -1,0 +1,91 @@
+#include "engine/ui/CanvasGroup.h"
+
+#include <algorithm>
+
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/CanvasUpdate.h"
+
+namespace Kiva {
+
+void CanvasGroup::SetAlpha(float a) {
+    a = std::clamp(a, 0.0f, 1.0f);
+    if (alpha_ == a) return;
+    alpha_ = a;
+    CanvasUpdate::MarkDrawListsDirty();
+}
+
+void CanvasGroup::SetInteractable(bool on) {
+    if (interactable_ == on) return;
+    interactable_ = on;
+    CanvasUpdate::MarkDrawListsDirty();
+}
+
+void CanvasGroup::SetBlocksRaycasts(bool on) {
+    if (blocksRaycasts_ == on) return;
+    blocksRaycasts_ = on;
+    CanvasUpdate::MarkDrawListsDirty();
+}
+
+void CanvasGroup::SetIgnoreParentGroups(bool on) {
+    if (ignoreParentGroups_ == on) return;
+    ignoreParentGroups_ = on;
+    CanvasUpdate::MarkDrawListsDirty();
+}
+
+float CanvasGroup::AlphaFor(const Transform* t) {
+    float a = 1.0f;
+    for (; t; t = t->parent()) {
+        std::vector<CanvasGroup*> groups;
+        t->GetSceneObject()->GetComponents(groups);
+        bool stop = false;
+        for (const CanvasGroup* g : groups) {
+            if (!g->IsEnabledInHierarchy()) continue;
+            a *= g->alpha_;
+            stop = stop || g->ignoreParentGroups_;
+        }
+        if (stop) break;
+    }
+    return a;
+}
+
+bool CanvasGroup::InteractableFor(const Transform* t) {
+    for (; t; t = t->parent()) {
+        std::vector<CanvasGroup*> groups;
+        t->GetSceneObject()->GetComponents(groups);
+        bool stop = false;
+        for (const CanvasGroup* g : groups) {
+            if (!g->IsEnabledInHierarchy()) continue;
+            if (!g->interactable_) return false;
+            stop = stop || g->ignoreParentGroups_;
+        }
+        if (stop) break;
+    }
+    return true;
+}
+
+bool CanvasGroup::BlocksRaycastsFor(const Transform* t) {
+    for (; t; t = t->parent()) {
+        std::vector<CanvasGroup*> groups;
+        t->GetSceneObject()->GetComponents(groups);
+        bool stop = false;
+        for (const CanvasGroup* g : groups) {
+            if (!g->IsEnabledInHierarchy()) continue;
+            if (!g->blocksRaycasts_) return false;
+            stop = stop || g->ignoreParentGroups_;
+        }
+        if (stop) break;
+    }
+    return true;
+}
+
+void CanvasGroup::OnEnable() {
+    UIBehaviour::OnEnable();
+    CanvasUpdate::MarkDrawListsDirty();
+}
+
+void CanvasGroup::OnDisable() {
+    UIBehaviour::OnDisable();
+    CanvasUpdate::MarkDrawListsDirty();
+}
+
+}  // namespace Kiva
