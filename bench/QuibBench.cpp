@@ -84,8 +84,8 @@ void BM_PooledOpen(benchmark::State& state) {
         scene.CloseAll();
         state.ResumeTiming();
     }
-    state.counters["us_per_open"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kPanels * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_open"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kPanels, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PooledOpen)->Unit(benchmark::kMicrosecond);
 
@@ -97,8 +97,8 @@ void BM_Close(benchmark::State& state) {
         state.ResumeTiming();
         scene.CloseAll();
     }
-    state.counters["us_per_close"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kPanels * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_close"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kPanels, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Close)->Unit(benchmark::kMicrosecond);
 
