@@ -1,6 +1,9 @@
 #include "app/Install.h"
 
+
+#include "engine/main/Engine.h"
 #include "engine/main/HeadlessRendering.h"
+#include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/os/ThreadPool.h"
 #include "framework/assets/AAS.h"
@@ -28,6 +31,17 @@ void InstallLayers() {
 
     // Window framework: component and asset types, the sorting-layer cache reset.
     Zu::Vantor::Quib::Install();
+}
+
+bool InstallPlatform(const Kiva::PlatformOptions& options, std::string& error) {
+    if (!Kiva::SdlPlatform::Start(options, error)) return false;
+    if (Kiva::SdlPlatform::renderer()) Kiva::Engine::SetRenderCallback(&Kiva::SdlPlatform::RenderFrame);
+    return true;
+}
+
+void ShutdownPlatform() {
+    Kiva::InstallHeadlessRendering();
+    Kiva::SdlPlatform::Shutdown();
 }
 
 void ShutdownLayers() {

@@ -1,7 +1,8 @@
 // The game's executable: starts the engine, loads the boot scene, runs frames
 // and prints a summary.
 //
-//   tavo [--frames N] [--seed S] [--content DIR] [--realtime] [--help]
+//   tavo [--frames N] [--seed S] [--content DIR] [--realtime] [--window]
+//        [--size WxH] [--capture DIR [--capture-every K]] [--help]
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -15,6 +16,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/os/Time.h"
+#include "engine/platform/sdl/SdlPlatform.h"
 
 namespace {
 
@@ -25,6 +27,7 @@ struct Options {
     bool realtime = false;
     std::string content;
     std::string bootScene = "Assets/Scenes/Boot.scene";
+    Kiva::PlatformOptions platform;
 };
 
 void PrintHelp() {
@@ -35,6 +38,10 @@ void PrintHelp() {
         "  --content DIR  folder of the game's data (default: ./content)\n"
         "  --scene PATH   boot scene, relative to the content folder\n"
         "  --realtime     pace frames to the target frame rate instead of stepping headless\n"
+        "  --window       open a window (540 x 960 unless --size) and run in real time\n"
+        "  --size WxH     screen size in pixels (the window's, or the headless screen's)\n"
+        "  --capture DIR  write the rendered frames as PNG files into DIR\n"
+        "  --capture-every K  write only every K-th frame (default 1)\n"
         "  --help         this text");
 }
 
@@ -71,6 +78,24 @@ int ParseArgs(int argc, char** argv, Options& o) {
             o.bootScene = t;
         } else if (a == "--realtime") {
             o.realtime = true;
+        } else if (a == "--window") {
+            o.platform.window = true;
+        } else if (a == "--size") {
+            const char* t = next();
+            int w = 0, h = 0;
+            char x = 0, extra = 0;
+            if (!t || std::sscanf(t, "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w <= 0 || h <= 0)
+                return std::fprintf(stderr, "--size needs WIDTHxHEIGHT, e.g. 540x960\n"), 2;
+            o.platform.width = w;
+            o.platform.height = h;
+        } else if (a == "--capture") {
+            const char* t = next();
+            if (!t) return std::fprintf(stderr, "--capture needs a folder\n"), 2;
+            o.platform.captureFolder = t;
+        } else if (a == "--capture-every") {
+            const char* t = next();
+            if (!t || !ParseInt(t, v) || v < 1) return std::fprintf(stderr, "--capture-every needs a count of at least 1\n"), 2;
+            o.platform.captureEvery = static_cast<int>(v);
         } else {
             std::fprintf(stderr, "unknown option %s (see --help)\n", argv[i]);
             return 2;
@@ -88,9 +113,14 @@ int main(int argc, char** argv) {
     Kiva::Random::InitState(static_cast<int>(opt.seed));
 
     Tavo::App::InstallLayers();
+    if (std::string error; !Tavo::App::InstallPlatform(opt.platform, error)) {
+        std::fprintf(stderr, "tavo: %s\n", error.c_str());
+        Tavo::App::ShutdownLayers();
+        return 1;
+    }
     Kiva::Engine::Start(opt.bootScene);
     int ran = 0;
-    if (opt.realtime) {
+    if (opt.realtime || opt.platform.window) {
         ran = Kiva::RealtimeRunner().Run(opt.frames);
     } else {
         Kiva::HeadlessRunner runner(1.0 / 60.0);
@@ -102,5 +132,6 @@ int main(int argc, char** argv) {
                 scene.name().c_str(), scene.rootCount(), opt.seed);
     Kiva::Engine::Shutdown();
     Tavo::App::ShutdownLayers();
+    Tavo::App::ShutdownPlatform();
     return 0;
 }

@@ -15,6 +15,13 @@ PACKAGES=(
   libgtest-dev libgmock-dev  # unit tests (CTest runs them)
   libbenchmark-dev     # benchmarks in bench/
   libspdlog-dev        # only in the run-log benchmark, as the reference logger
+  libsdl2-dev          # window, 2D renderer (software surface for headless capture), input
+  libsdl2-ttf-dev      # text: glyph rasterising and measuring
+  libsdl2-image-dev    # loading PNG textures and writing captured frames
+  libsdl2-mixer-dev    # sound effects and music
+  fonts-wqy-microhei   # the CJK font the text renderer uses for Chinese and English
+  xvfb                 # virtual display for the window test (xvfb-run)
+  python3-pil          # the placeholder art generator (content/tools/gen_placeholders.py)
   libcurl4-openssl-dev # HTTP client (HTTPS verified) of the asset system's remote-settings road
   libcpp-httplib-dev   # tests only: a loopback HTTP(S) server the network tests start themselves
   libbox2d-dev         # the engine's 2D rigid-body physics and collider queries (engine/physics2d)

@@ -35,6 +35,11 @@ namespace Kiva {
 
 class RenderTexture;
 
+// What a camera does to its pixel rectangle before drawing: fill it with the
+// background colour, or keep what earlier cameras drew (the depth-only and
+// nothing choices are the same for a 2D renderer without a depth buffer).
+enum class CameraClearFlags { SolidColor = 1, Depth = 3, Nothing = 4 };
+
 class Camera : public Behaviour {
 public:
     static constexpr const char* kMainCameraTag = "MainCamera";
@@ -87,6 +92,8 @@ public:
     void SetCullingMask(int mask) { cullingMask_ = mask; }
     Color backgroundColor() const { return backgroundColor_; }
     void SetBackgroundColor(Color c) { backgroundColor_ = c; }
+    CameraClearFlags clearFlags() const { return clearFlags_; }
+    void SetClearFlags(CameraClearFlags flags) { clearFlags_ = flags; }
 
     // Normalised rectangle of the target the camera draws into; (0, 0, 1, 1) by default.
     Rect rect() const { return rect_; }
@@ -135,6 +142,7 @@ private:
     float depth_ = 0.0f;
     int cullingMask_ = -1;
     Color backgroundColor_{0.19f, 0.3f, 0.47f, 1.0f};
+    CameraClearFlags clearFlags_ = CameraClearFlags::SolidColor;
     Rect rect_{0.0f, 0.0f, 1.0f, 1.0f};
     Ref<RenderTexture> targetTexture_;
 };

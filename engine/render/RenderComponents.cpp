@@ -23,6 +23,7 @@ void RegisterRenderComponents() {
         .Field("depth", &Camera::depth_)
         .Field("cullingMask", &Camera::cullingMask_)
         .Field("backgroundColor", &Camera::backgroundColor_)
+        .Field("clearFlags", &Camera::clearFlags_)
         .Field("renderTarget", &Camera::targetTexture_);
 
     ComponentRegistry::Register<Renderer>("Renderer")

@@ -8,7 +8,8 @@
 //   ---------------  ------------------------------------------------------
 //   Camera           orthographic, orthoSize, fieldOfView,
 //                    nearClipPlane, farClipPlane, depth, cullingMask,
-//                    backgroundColor, renderTarget
+//                    backgroundColor, clearFlags (1 colour, 3 depth,
+//                    4 nothing), renderTarget
 //   Renderer         sharedMaterial, sortingLayerID, sortingLayerName,
 //                    sortingOrder (inherited by the renderers below)
 //   SpriteRenderer   sprite, color, flipX, flipY, drawMode (0 simple,

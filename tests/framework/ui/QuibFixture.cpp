@@ -61,7 +61,9 @@ void FakeAnimatePlayer::Finish(const std::string& clip) {
 void QuibFixture::SetUp() {
     Install();
     TestPanel::RegisterComponent();
-    Kiva::ComponentRegistry::Register<FakeAnimatePlayer>("FakeAnimatePlayer");
+    Kiva::ComponentRegistry::Register<FakeAnimatePlayer>("FakeAnimatePlayer")
+        .Field("clips", &FakeAnimatePlayer::clips)
+        .Field("playable", &FakeAnimatePlayer::playable);
     Kiva::SortingLayer::Configure({"Default", "UI"});
     PanelJournal().clear();
     EngineFixture::SetUp();

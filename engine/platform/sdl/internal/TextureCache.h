@@ -1,0 +1,74 @@
+#pragma once
+// Private to the SDL backends: textures by name for the software renderer.
+//
+// Every texture keeps its pixels in an SDL surface; the SDL textures made
+// from it (plain, grayscale, white silhouette) are made on first use and
+// dropped when the renderer changes (a resize makes a new renderer), so the
+// cache survives resizes. Render textures get target textures of their size.
+// PNG files are found by a one-time scan of the content folder (file name
+// without extension); a missing or unreadable texture is reported once.
+// Main thread only.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace Kiva {
+
+class RenderTexture;
+
+enum class TextureVariant { Plain, Gray, White };
+
+class TextureCache {
+public:
+    struct Entry {
+        SDL_Surface* pixels = nullptr;  // owned; null for render targets
+        SDL_Texture* variants[3] = {nullptr, nullptr, nullptr};
+        int width = 0;
+        int height = 0;
+        bool target = false;
+    };
+
+    TextureCache() = default;
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // Drops every SDL texture (kept pixels stay) and uses `renderer` from now on.
+    void SetRenderer(SDL_Renderer* renderer);
+
+    // The texture named `name`, loaded on first use; null when there is
+    // none (reported once per name).
+    Entry* Find(std::string_view name);
+    // The SDL texture of a variant, made on demand; null on failure.
+    SDL_Texture* Texture(Entry& entry, TextureVariant variant);
+    // Adds or replaces a texture from RGBA pixels (top row first).
+    void Add(std::string_view name, int width, int height, const std::vector<std::uint8_t>& rgba);
+    // A texture's pixels for changing in place (glyph pages); call Touch
+    // afterwards so the SDL textures are made again. Null when unknown.
+    SDL_Surface* MutablePixels(std::string_view name);
+    void Touch(std::string_view name);
+    // The target texture of a render texture (made or remade to its size).
+    Entry* Target(const RenderTexture& texture);
+
+    std::size_t size() const { return entries_.size(); }
+
+private:
+    void ScanContent();
+    void DropTextures(Entry& e);
+
+    SDL_Renderer* renderer_ = nullptr;
+    std::map<std::string, Entry, std::less<>> entries_;
+    std::map<std::string, std::filesystem::path, std::less<>> files_;  // name -> PNG
+    std::map<std::string, bool, std::less<>> reported_;
+    std::filesystem::path scannedRoot_;
+    bool scanned_ = false;
+};
+
+}  // namespace Kiva
