@@ -17,6 +17,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RawImage.h"
@@ -126,6 +128,40 @@ void RegisterUIComponents() {
         .Field("direction", &Slider::direction_)
         .Field("fillRect", &Slider::fillRect_)
         .Field("handleRect", &Slider::handleRect_);
+    ComponentRegistry::Register<LayoutElement>("LayoutElement")
+        .Field("ignoreLayout", &LayoutElement::ignoreLayout_)
+        .Field("minWidth", &LayoutElement::minWidth_)
+        .Field("minHeight", &LayoutElement::minHeight_)
+        .Field("preferredWidth", &LayoutElement::preferredWidth_)
+        .Field("preferredHeight", &LayoutElement::preferredHeight_)
+        .Field("flexibleWidth", &LayoutElement::flexibleWidth_)
+        .Field("flexibleHeight", &LayoutElement::flexibleHeight_);
+    ComponentRegistry::Register<LayoutGroup>("LayoutGroup")
+        .Field("paddingLeft", &LayoutGroup::paddingLeft_)
+        .Field("paddingRight", &LayoutGroup::paddingRight_)
+        .Field("paddingTop", &LayoutGroup::paddingTop_)
+        .Field("paddingBottom", &LayoutGroup::paddingBottom_)
+        .Field("childAlignment", &LayoutGroup::childAlignment_);
+    ComponentRegistry::Register<HorizontalOrVerticalLayoutGroup>("HorizontalOrVerticalLayoutGroup")
+        .Base<LayoutGroup>()
+        .Field("spacing", &HorizontalOrVerticalLayoutGroup::spacing_)
+        .Field("childForceExpandWidth", &HorizontalOrVerticalLayoutGroup::forceExpandWidth_)
+        .Field("childForceExpandHeight", &HorizontalOrVerticalLayoutGroup::forceExpandHeight_)
+        .Field("childControlWidth", &HorizontalOrVerticalLayoutGroup::controlWidth_)
+        .Field("childControlHeight", &HorizontalOrVerticalLayoutGroup::controlHeight_);
+    ComponentRegistry::Register<HorizontalLayoutGroup>("HorizontalLayoutGroup").Base<HorizontalOrVerticalLayoutGroup>();
+    ComponentRegistry::Register<VerticalLayoutGroup>("VerticalLayoutGroup").Base<HorizontalOrVerticalLayoutGroup>();
+    ComponentRegistry::Register<GridLayoutGroup>("GridLayoutGroup")
+        .Base<LayoutGroup>()
+        .Field("cellSize", &GridLayoutGroup::cellSize_)
+        .Field("spacing", &GridLayoutGroup::spacing_)
+        .Field("startCorner", &GridLayoutGroup::startCorner_)
+        .Field("startAxis", &GridLayoutGroup::startAxis_)
+        .Field("constraint", &GridLayoutGroup::constraint_)
+        .Field("constraintCount", &GridLayoutGroup::constraintCount_);
+    ComponentRegistry::Register<ContentSizeFitter>("ContentSizeFitter")
+        .Field("horizontalFit", &ContentSizeFitter::horizontalFit_)
+        .Field("verticalFit", &ContentSizeFitter::verticalFit_);
     ComponentRegistry::Register<ScrollRect>("ScrollRect")
         .Field("content", &ScrollRect::content_)
         .Field("viewport", &ScrollRect::viewport_)
