@@ -14,6 +14,11 @@
 #include "engine/os/Screen.h"
 #include "engine/platform/sdl/FrameCapture.h"
 #include "engine/platform/sdl/SdlRenderer.h"
+#include "engine/input/Input.h"
+#include "engine/platform/sdl/FontLibrary.h"
+#include "engine/platform/sdl/SdlTextMeasurer.h"
+#include "engine/ui/CanvasUpdate.h"
+#include "internal/SdlInputSource.h"
 #include "internal/SdlWindow.h"
 
 namespace Kiva {
@@ -25,6 +30,8 @@ struct PlatformState {
     bool videoInitialised = false;
     std::unique_ptr<SdlRenderer> renderer;
     std::unique_ptr<SdlWindow> window;
+    std::unique_ptr<FontLibrary> fonts;
+    SdlInputSource* input = nullptr;  // owned by Input; compared before use
     FrameCapture capture;
 };
 
@@ -35,7 +42,11 @@ PlatformState& P() {
 
 void FrameStart() {
     PlatformState& p = P();
-    if (p.window) p.window->PumpEvents([](const SDL_Event&) {});
+    if (p.window)
+        p.window->PumpEvents([&p](const SDL_Event& e) {
+            // The engine may have dropped the source (its shutdown does).
+            if (p.input && Input::source() == p.input) p.input->OnEvent(e, Screen::height(), 1.0f, 1.0f);
+        });
     Audio::Update(Time::unscaledDelta());
 }
 
@@ -102,6 +113,9 @@ bool SdlPlatform::Start(const PlatformOptions& o, std::string& error) {
             Shutdown();
             return false;
         }
+        auto input = std::make_unique<SdlInputSource>();
+        p.input = input.get();
+        Input::SetSource(std::move(input));
     } else if (o.width > 0 && o.height > 0) {
         Screen::SetSize(o.width, o.height);
     }
@@ -112,6 +126,11 @@ bool SdlPlatform::Start(const PlatformOptions& o, std::string& error) {
             Shutdown();
             return false;
         }
+        // Text is measured with the fonts it is drawn with.
+        p.fonts = std::make_unique<FontLibrary>(Application::contentPath());
+        p.renderer->SetFonts(p.fonts.get());
+        TextMeasurer::Install(std::make_unique<SdlTextMeasurer>(*p.fonts));
+        CanvasUpdate::MarkTextMeasurerChanged();
     }
     if (!o.captureFolder.empty()) p.capture.Open(o.captureFolder, o.captureEvery);
     InstallAudio(o.window);
@@ -124,7 +143,14 @@ void SdlPlatform::Shutdown() {
     PlatformState& p = P();
     p.capture.Close();
     Audio::Reset();
+    if (p.input && Input::source() == p.input) Input::SetSource(nullptr);
+    p.input = nullptr;
+    if (p.fonts) {
+        TextMeasurer::Install(nullptr);
+        CanvasUpdate::MarkTextMeasurerChanged();
+    }
     p.renderer.reset();
+    p.fonts.reset();
     p.window.reset();
     if (p.videoInitialised) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     p.videoInitialised = false;

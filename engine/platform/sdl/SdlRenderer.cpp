@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/sdl/MaterialEffects.h"
 #include "engine/render/Camera.h"
+#include "internal/CanvasPass.h"
 #include "internal/GlyphAtlas.h"
 #include "internal/TextureCache.h"
 #include "internal/WorldPass.h"
@@ -82,6 +83,8 @@ void SdlRenderer::RenderFrame() {
     SDL_SetRenderTarget(renderer_, nullptr);
     targetHeight_ = height_;
     targetRect_ = Rect{0.0f, 0.0f, float(width_), float(height_)};
+    ClearClip();
+    CanvasPass::Draw(*this);
     ClearClip();
     // Passes may add or remove passes: walk a copy.
     const std::vector<Overlay> passes = overlays_;

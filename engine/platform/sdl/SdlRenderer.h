@@ -10,7 +10,10 @@
 //      otherwise) and draws the world renderers it sees, sorted by sorting
 //      layer, then sorting order, then distance (farthest first); a camera
 //      with a render texture draws into that texture instead;
-//   2. the overlay passes (canvases) in the order they were added.
+//   2. the UI toolkit's canvases in their batch order (see
+//      internal/CanvasPass.h: rectangular clipping; a mask clips to its
+//      graphic's rectangle, there is no stencil);
+//   3. the overlay passes in the order they were added.
 // Textured triangles go through SDL_RenderGeometry; the renderer's
 // materials map the content's shader names to a few built-in effects
 // (see MaterialEffects.h).
@@ -105,7 +108,7 @@ public:
     // the surface holds the picture when this returns.
     void RenderFrame();
 
-    // An overlay pass runs after the cameras of every frame (canvases).
+    // An overlay pass runs after the cameras and canvases of every frame.
     using OverlayPass = std::function<void(SdlRenderer&)>;
     int AddOverlayPass(OverlayPass pass);
     void RemoveOverlayPass(int id);
@@ -177,6 +180,7 @@ private:
     Stats building_;
     bool reportedGeometryError_ = false;
     friend class WorldPass;
+    friend class CanvasPass;
 };
 
 }  // namespace Kiva

@@ -17,7 +17,7 @@ using namespace Tavo::Testing;
 
 namespace {
 
-class TextTest : public RenderFixture {
+class SdlTextTest : public RenderFixture {
 protected:
     void SetUp() override {
         RenderFixture::SetUp();
@@ -52,7 +52,7 @@ protected:
 
 }  // namespace
 
-TEST_F(TextTest, LinesBreakAtSpacesAndBetweenCjkCharacters) {
+TEST_F(SdlTextTest, LinesBreakAtSpacesAndBetweenCjkCharacters) {
     const float w = fonts->Advance({}, 20, 0, U'你') * 3.5f;  // three CJK characters fit
     struct Case {
         const char* what;
@@ -71,7 +71,7 @@ TEST_F(TextTest, LinesBreakAtSpacesAndBetweenCjkCharacters) {
     for (const Case& c : cases) EXPECT_EQ(Lines(c.text, c.maxWidth), c.lines) << c.what;
 }
 
-TEST_F(TextTest, LabelDrawsDarkPixelsInsideItsMeasuredBoxOnly) {
+TEST_F(SdlTextTest, LabelDrawsDarkPixelsInsideItsMeasuredBoxOnly) {
     const std::string text = "Tavo 你好";
     TextLayout layout;
     fonts->Layout({}, 32, text, 0.0f, 1.0f, layout);
@@ -97,7 +97,7 @@ TEST_F(TextTest, LabelDrawsDarkPixelsInsideItsMeasuredBoxOnly) {
     renderer->RemoveOverlayPass(id);
 }
 
-TEST_F(TextTest, GlyphsAreRasterisedOncePerFontSizeAndCharacter) {
+TEST_F(SdlTextTest, GlyphsAreRasterisedOncePerFontSizeAndCharacter) {
     TextDrawRequest r;
     r.fontSize = 24;
     r.text = "aab 你你";
@@ -114,7 +114,7 @@ TEST_F(TextTest, GlyphsAreRasterisedOncePerFontSizeAndCharacter) {
     EXPECT_EQ(renderer->glyphsRasterised(), 6);
 }
 
-TEST_F(TextTest, OutlineAndRunColoursShowInThePixels) {
+TEST_F(SdlTextTest, OutlineAndRunColoursShowInThePixels) {
     camera->SetBackgroundColor(Color{0.5f, 0.5f, 0.5f, 1.0f});
     const std::string text = "MMMM";
     const TextDrawRun runs[] = {{0, 2, Color{1, 0, 0, 1}}, {2, 4, Color{0, 0, 1, 1}}};
@@ -143,7 +143,7 @@ TEST_F(TextTest, OutlineAndRunColoursShowInThePixels) {
     if (const char* dump = std::getenv("TAVO_DUMP_FRAMES")) renderer->SavePng(std::string(dump) + "/text_outline.png");
 }
 
-TEST_F(TextTest, UnknownFontFallsBackToTheDefaultWithOneError) {
+TEST_F(SdlTextTest, UnknownFontFallsBackToTheDefaultWithOneError) {
     LogCapture log;
     EXPECT_FALSE(fonts->HasFont("NoSuchFont"));
     TextLayout a, b;
