@@ -20,6 +20,7 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextMeasurer.h"
+#include "internal/UIFieldTraits.h"
 #include "internal/UIState.h"
 
 namespace Kiva {
