@@ -239,6 +239,14 @@ TEST_F(TweenTest, DestroyedTargetDiesSilently) {
     EXPECT_EQ(log.Count(LogType::Error) + log.Count(LogType::Exception), 0u) << log.Dump();
 }
 
+TEST_F(TweenTest, TweensOnInactiveObjectsKeepRunning) {
+    Transform* t = Make();
+    t->GetSceneObject()->SetActive(false);
+    Tweens::LocalMoveX(t, 1.0f, 0.5f);
+    Frames(40);
+    EXPECT_EQ(t->localPosition().x, 1.0f);
+}
+
 TEST_F(TweenTest, ExceptionInCallbackIsLoggedAndTweensGoOn) {
     LogCapture log;
     Transform* t = Make();
