@@ -14,6 +14,8 @@
 #include "framework/base/DontDestroyBehaviour.h"
 #include "framework/base/LogUtil.h"
 #include "framework/ui/Quib.h"
+#include "game/battle/GameScene.h"
+#include "game/core/CoreComponents.h"
 
 namespace Tavo::App {
 
@@ -38,6 +40,10 @@ void InstallLayers() {
     // reset; the UI draws in the sorting layer "UI" above the default one.
     Kiva::SortingLayer::Configure({"Default", "UI"});
     Zu::Vantor::Quib::Install();
+
+    // Game: the core's and the battle's component types.
+    Tavo::Game::RegisterCoreComponents();
+    Tavo::Game::RegisterBattleComponents();
 }
 
 bool InstallPlatform(const Kiva::PlatformOptions& options, std::string& error) {
