@@ -6,9 +6,7 @@
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/os/ThreadPool.h"
-#include "engine/render/SortingLayer.h"
 #include "framework/assets/AAS.h"
-#include "framework/assets/AssetReferences.h"
 #include "framework/assets/LoadAASAsyncAgent.h"
 #include "framework/base/CameraRenderSettings.h"
 #include "framework/base/DontDestroyBehaviour.h"
@@ -33,12 +31,8 @@ void InstallLayers() {
     Zu::Vantor::AASystem::AAS::InstallStartHook();
     Zu::Vantor::LoadAASAsyncAgent::InstallStartHook();
 
-    // Scene files may name assets by catalogue key ({"asset": key}).
-    Zu::Vantor::AASystem::AssetReferences::Install();
-
     // Window framework: component and asset types, the sorting-layer cache
-    // reset; the UI draws in the sorting layer "UI" above the default one.
-    Kiva::SortingLayer::Configure({"Default", "UI"});
+    // reset, asset references in scene files, the sorting layer "UI".
     Zu::Vantor::Quib::Install();
 
     // Game: the core's and the battle's component types.

@@ -1,7 +1,7 @@
-// The framework's calls into the engine's UI toolkit. Until the engine has a
-// clip animation component the framework runs without one: every animation
-// look-up finds none.
+// The framework's calls into the engine's UI toolkit and clip animation.
 #include "internal/UIToolkit.h"
+
+#include "engine/animation/Animation.h"
 
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
@@ -46,15 +46,35 @@ void SetRaycasterEnabled(Kiva::GraphicRaycaster* r, bool enabled) {
 Kiva::Component* AsComponent(Kiva::GraphicRaycaster* r) { return r; }
 Kiva::GraphicRaycaster* AsRaycaster(Kiva::Component* c) { return Kiva::IsMissing(c) ? nullptr : dynamic_cast<Kiva::GraphicRaycaster*>(c); }
 
-Kiva::Animation* AnimationIn(const Kiva::SceneObject*) { return nullptr; }
-bool AnimationAlive(const Kiva::Animation*) { return false; }
-Kiva::Component* AsComponent(Kiva::Animation*) { return nullptr; }
-Kiva::Animation* AsAnimation(Kiva::Component*) { return nullptr; }
-bool IsPlaying(const Kiva::Animation*) { return false; }
-bool IsPlaying(const Kiva::Animation*, const std::string&) { return false; }
-bool HasClip(const Kiva::Animation*, const std::string&) { return false; }
-bool Play(Kiva::Animation*, const std::string&) { return false; }
-void ClipNames(const Kiva::Animation*, std::vector<std::string>&) {}
-void StepOnRealTime(Kiva::Animation*, float) {}
+Kiva::Animation* AnimationIn(const Kiva::SceneObject* go) {
+    return Kiva::IsMissing(go) ? nullptr : go->GetComponentInChildren<Kiva::Animation>(true);
+}
+bool AnimationAlive(const Kiva::Animation* a) { return !Kiva::IsMissing(a); }
+Kiva::Component* AsComponent(Kiva::Animation* a) { return a; }
+Kiva::Animation* AsAnimation(Kiva::Component* c) { return Kiva::IsMissing(c) ? nullptr : dynamic_cast<Kiva::Animation*>(c); }
+bool IsPlaying(const Kiva::Animation* a) { return !Kiva::IsMissing(a) && a->isPlaying(); }
+bool IsPlaying(const Kiva::Animation* a, const std::string& clip) { return !Kiva::IsMissing(a) && a->IsPlaying(clip); }
+bool HasClip(const Kiva::Animation* a, const std::string& clip) {
+    return !Kiva::IsMissing(a) && const_cast<Kiva::Animation*>(a)->GetState(clip) != nullptr;
+}
+bool Play(Kiva::Animation* a, const std::string& clip) { return !Kiva::IsMissing(a) && a->Play(clip, Kiva::PlayMode::StopSameLayer); }
+void ClipNames(const Kiva::Animation* a, std::vector<std::string>& out) {
+    if (Kiva::IsMissing(a)) return;
+    auto* anim = const_cast<Kiva::Animation*>(a);
+    for (int i = 0; i < anim->clipCount(); ++i) out.push_back(anim->state(i)->name());
+}
+void StepOnRealTime(Kiva::Animation* a, float realDelta) {
+    if (Kiva::IsMissing(a)) return;
+    for (int i = 0; i < a->clipCount(); ++i) {
+        Kiva::AnimationState* s = a->state(i);
+        a->Sample();
+        s->SetTime(s->time() + realDelta);
+        a->Sample();
+        if (s->normalizedTime() >= 1.0f) {
+            s->SetNormalizedTime(0.0f);
+            a->Stop(s->name());
+        }
+    }
+}
 
 }  // namespace Zu::Vantor::Quib::Toolkit

@@ -1,6 +1,13 @@
 // The game's boot scene and UI content: the root with its five layers, a
 // view configuration row and a loadable view template for every panel name.
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/SceneFile.h"
+#include "engine/scene/SceneManager.h"
 
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/render/Camera.h"
@@ -34,8 +41,16 @@ protected:
         Zu::Vantor::AASystem::AssetReferences::Install();
         Zu::Vantor::AASystem::AAS::InstallStartHook();
         Kiva::SortingLayer::Configure({"Default", "UI"});
+        // The boot scene's UI objects (the rest belongs to the game's start-up).
+        std::ifstream in(std::filesystem::path(TAVO_SOURCE_DIR) / "content/Assets/Scenes/Boot.scene");
+        nlohmann::json scene = nlohmann::json::parse(in);
+        nlohmann::json ui = {{"objects", nlohmann::json::array()}};
+        for (const auto& o : scene["objects"])
+            if (o["name"] == "UICamera" || o["name"] == "UIRoot") ui["objects"].push_back(o);
+        ASSERT_EQ(ui["objects"].size(), 2u);
+        ASSERT_TRUE(Kiva::Engine::Start());
         LogCapture log;
-        ASSERT_TRUE(Kiva::Engine::Start("Assets/Scenes/Boot.scene"));
+        ASSERT_TRUE(Kiva::SceneFile::LoadTextInto(ui.dump(), "Boot.scene", Kiva::SceneManager::GetActiveScene().handle));
         ASSERT_EQ(log.Count(Kiva::LogType::Error), 0u) << log.Dump();
         root = UIRoot::Instance();
         ASSERT_NE(root, nullptr);
