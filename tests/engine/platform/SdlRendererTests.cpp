@@ -8,6 +8,7 @@
 
 #include "engine/platform/sdl/FrameCapture.h"
 #include "engine/platform/sdl/SdlRenderer.h"
+#include "engine/os/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderTexture.h"
@@ -270,4 +271,23 @@ TEST_F(SdlRendererTest, CaptureWritesTheFirstAndEveryKthFrame) {
     EXPECT_FALSE(bad.Open(dir / "file" / "sub"));
     EXPECT_FALSE(bad.isOpen());
     EXPECT_EQ(log.Count(LogType::Error), 1u);
+}
+
+TEST_F(SdlRendererTest, LargeQuadSamplingDeepIntoATallTextureDraws) {
+    // SDL's software filler overflows on this shape unless the renderer
+    // splits it: a full-height quad showing the bottom rows of a tall atlas.
+    std::vector<std::uint8_t> px(std::size_t(64) * 1904 * 4, 0);
+    for (std::size_t i = 0; i < px.size(); i += 4) px[i] = 255, px[i + 3] = 255;  // red
+    auto big = SdlRenderer::Create(1080, 1920);
+    ASSERT_NE(big, nullptr);
+    big->AddTexture("tall", 64, 1904, px);
+    Screen::SetSize(1080, 1920);
+    camera->SetOrthoSize(9.6f);
+    Sprite* s = Sprite::Create("deep", Rect{0, 0, 50, 50}, {0.5f, 0.5f}, 5.0f, "tall");  // 10 x 10 units
+    SpriteRenderer* r = Place(s, {0.0f, 0.0f, 0.0f});
+    r->SetFlipY(true);
+    big->RenderFrame();
+    EXPECT_TRUE(Near(big->ReadPixel(540, 960), kRed)) << Describe(big->ReadPixel(540, 960)) << " tris " << big->lastFrameStats().triangles << " rend " << big->lastFrameStats().renderers;
+    EXPECT_TRUE(Near(big->ReadPixel(100, 500), kRed)) << Describe(big->ReadPixel(100, 500));
+    big->SavePng("/tmp/rframes/large.png");
 }
