@@ -1,12 +1,16 @@
-// Number and date readers: the public settings' integer lists, POSIX time
-// zone rules, date-time arithmetic, custom date formats and calendar parts.
+// Number, colour and date readers: the public settings' integer lists, HTML
+// colour text, POSIX time-zone rules, server time stamps, durations,
+// date-time arithmetic, custom date formats and calendar parts.
 #include <cstdint>
 #include <string>
 
+#include "engine/core/HtmlColor.h"
 #include "engine/os/DateTime.h"
 #include "engine/os/TimeZoneInfo.h"
 #include "fuzz/FuzzSupport.h"
 #include "game/core/ConfigManager.h"
+#include "game/core/GameTimeUtil.h"
+#include "game/core/TimeUtil.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using Kiva::DateTime;
@@ -17,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto b = static_cast<std::int64_t>(in.U64());
     const std::string_view text = in.Rest();
 
-    switch (mode % 4) {
+    switch (mode % 6) {
         case 0:
             (void)Tavo::Game::ConfigManager::ParseIntList(text);
             (void)Tavo::Game::ConfigManager::Parse2DIntList(text);
@@ -38,6 +42,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             (void)start.ToString(text);
             break;
         }
+        case 3: {
+            Kiva::Color c;
+            (void)Kiva::TryParseHtmlColor(text, c);
+            (void)Tavo::Game::ColorUtnite::GetColorFromHexadecimal(std::string(text));
+            break;
+        }
+        case 4:
+            (void)Tavo::Game::TimeUtil::GetMinuteAndSecond(a);
+            (void)Tavo::Game::GameTimeUtil::UnixTimeToDate(b);
+            break;
         default: {
             auto part = [&](std::int64_t v, int shift) { return static_cast<int>(static_cast<std::int16_t>(v >> shift)); };
             const DateTime when(part(a, 0), part(a, 16), part(a, 32), part(a, 48), part(b, 0), part(b, 16), part(b, 32));

@@ -29,11 +29,14 @@ ALL_TARGETS=(config_tables typed_prefs key_value_store scene_file asset_keys for
 TARGETS=("$@")
 [ ${#TARGETS[@]} -eq 0 ] && TARGETS=("${ALL_TARGETS[@]}")
 
+# The targets' data folders (the key-value store syncs to disk) live in memory when possible.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
+
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$CXX_CLANG" \
   -DTAVO_SANITIZE=fuzzer -DTAVO_BUILD_TESTS=OFF -DTAVO_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
-cmake --build "$BUILD" -j "$(nproc 2>/dev/null || echo 4)" --target "${TARGETS[@]/#/fuzz_}"
+cmake --build "$BUILD" -j "${FUZZ_BUILD_JOBS:-3}" --target "${TARGETS[@]/#/fuzz_}"
 
 # Seeds: regenerated on every run from the tree (the corpus keeps what the
 # fuzzer found on top of them).

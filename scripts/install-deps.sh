@@ -15,6 +15,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev  # unit tests (CTest runs them)
   libbenchmark-dev     # benchmarks in bench/
   libspdlog-dev        # only in the run-log benchmark, as the reference logger
+  clang-14 libclang-rt-14-dev  # the second compiler of CI, and libFuzzer + sanitizer runtimes for fuzz/
   libsdl2-dev          # window, 2D renderer (software surface for headless capture), input
   libsdl2-ttf-dev      # text: glyph rasterising and measuring
   libsdl2-image-dev    # loading PNG textures and writing captured frames

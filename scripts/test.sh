@@ -3,6 +3,8 @@
 #   scripts/test.sh            debug build with warnings as errors, then the tests
 #   TAVO_SANITIZERS=1 ...      also an ASan+UBSan build and a TSan build of the tests
 #   (CI=true turns the sanitizer builds on)
+#   CI=true also builds and tests everything with clang++-14 and runs every
+#   fuzz target of fuzz/ for 20 s (a longer run: scripts/fuzz.sh [seconds])
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -22,5 +24,15 @@ if [ "${TAVO_SANITIZERS:-${CI:-}}" = "1" ] || [ "${TAVO_SANITIZERS:-${CI:-}}" = 
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_suite build/asan -DTAVO_SANITIZE=address -DTAVO_BUILD_BENCH=OFF
   echo "== ThreadSanitizer"
   TSAN_OPTIONS=halt_on_error=1 run_suite build/tsan -DTAVO_SANITIZE=thread -DTAVO_BUILD_BENCH=OFF
+fi
+if [ "${CI:-}" = "1" ] || [ "${CI:-}" = "true" ]; then
+  if command -v clang++-14 >/dev/null; then
+    echo "== clang"
+    run_suite build/clang -DCMAKE_CXX_COMPILER=clang++-14
+    echo "== fuzz targets, 20 s each"
+    FUZZ_PARALLEL=$(( JOBS / 2 > 0 ? JOBS / 2 : 1 )) FUZZ_BUILD_JOBS=$JOBS bash scripts/fuzz.sh 20
+  else
+    echo "== clang++-14 not found: clang build and fuzz targets skipped"
+  fi
 fi
 echo "all tests passed"

@@ -30,6 +30,7 @@ void SkeletonInstance::Advance(float dt) {
     if (!IsValid()) return;
     tracks_.Step(dt * timeScale_);
     tracks_.Apply(skeleton_);
+    if (hook_) hook_(hookOwner_);
 }
 
 void SkeletonInstance::CollectDrawItems(const Matrix4x4& toWorld, std::vector<SkeletonDrawItem>& out) const {

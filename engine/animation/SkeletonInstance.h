@@ -53,6 +53,13 @@ public:
     // pose, then runs the step's complete events.
     void Advance(float dt);
 
+    // Called after every Advance (the UI graphic marks its mesh dirty).
+    using AdvancedHook = void (*)(void* owner);
+    void SetAdvancedHook(AdvancedHook hook, void* owner) {
+        hook_ = hook;
+        hookOwner_ = owner;
+    }
+
     // Appends the attachments to draw; `toWorld` places the skeleton.
     void CollectDrawItems(const Matrix4x4& toWorld, std::vector<SkeletonDrawItem>& out) const;
 
@@ -63,6 +70,8 @@ private:
     float timeScale_ = 1.0f;
     bool unscaledTime_ = false;
     bool built_ = false;
+    AdvancedHook hook_ = nullptr;
+    void* hookOwner_ = nullptr;
 };
 
 }  // namespace Kiva

@@ -6,6 +6,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/animation/SkeletonData.h"
+#include "engine/animation/SkeletonGraphic.h"
 #include "engine/animation/SkeletonInstance.h"
 #include "engine/core/Services.h"
 #include "engine/os/Time.h"
@@ -67,6 +68,7 @@ void Init() {
         .Field("timeScale", &SkeletonAnimation::fileTimeScale)
         .Field("unscaledTime", &SkeletonAnimation::fileUnscaledTime);
     RegisterAnimatorComponent();
+    RegisterSkeletonGraphicComponent();
     Services::AddFrameHook(FramePhase::Animate, "skeletons", &StepFromFrame);
 }
 

@@ -51,4 +51,15 @@ std::unique_ptr<DataAsset> DataAssetRegistry::Create(const nlohmann::json& doc, 
     return asset;
 }
 
+std::unique_ptr<DataAsset> DataAssetRegistry::Copy(const DataAsset& original) {
+    auto it = Classes().find(original.typeName_);
+    if (it == Classes().end() || !it->second.create) return nullptr;
+    const Class& cls = it->second;
+    std::unique_ptr<DataAsset> copy = cls.create();
+    copy->typeName_ = original.typeName_;
+    copy->SetName(original.Name());
+    for (const auto& field : cls.copies) field(original, *copy);
+    return copy;
+}
+
 }  // namespace Kiva

@@ -58,10 +58,14 @@ std::int64_t RuleSeconds(const PosixDate& d, int year) {
 
 TimeZoneInfo::LocalType RuleTypeAt(const TimeZoneInfo::Rule& r, std::int64_t t) {
     if (!r.hasDst) return {r.stdOffset, false};
+    // Instants beyond the calendar (with two days for the offset, which the
+    // parser keeps within a day) keep standard time; tested on `t` itself,
+    // before any arithmetic could overflow.
+    constexpr std::int64_t kFirstUnix = -DateTime::UnixEpochTicks / DateTime::TicksPerSecond;
+    constexpr std::int64_t kLastUnix = (DateTime::MaxTicks - DateTime::UnixEpochTicks) / DateTime::TicksPerSecond;
+    if (t < kFirstUnix + 2 * kDay || t > kLastUnix - 2 * kDay) return {r.stdOffset, false};
     const std::int64_t local = t + r.stdOffset;
     const std::int64_t ticks = DateTime::UnixEpochTicks + local * DateTime::TicksPerSecond;
-    if (local < -62135596800LL + 2 * kDay || ticks > DateTime::MaxTicks - 2 * DateTime::TicksPerDay)
-        return {r.stdOffset, false};
     const int year = DateTime(ticks).Year();
     const std::int64_t base = YearStartUnix(year);
     const std::int64_t start = base + RuleSeconds(r.start, year) - r.stdOffset;

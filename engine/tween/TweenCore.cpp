@@ -171,8 +171,10 @@ bool GotoElapsed(TweenCore& c, float elapsed, bool runCallbacks) {
         return true;
     }
 
-    Invoke(c.onUpdate);
-    if (guard.Changed()) return false;
+    if (c.onUpdate) {
+        Invoke(c.onUpdate);
+        if (guard.Changed()) return false;
+    }
     if (after > before && c.onStepComplete) {
         Invoke(c.onStepComplete);
         if (guard.Changed()) return false;

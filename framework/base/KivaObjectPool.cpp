@@ -1,7 +1,9 @@
 #include "framework/base/KivaObjectPool.h"
 
 #include <algorithm>
+#include <typeinfo>
 
+#include "engine/assets/AssetCopy.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
@@ -136,8 +138,11 @@ Kiva::Object* KivaObjectPool::NewInstance(Kiva::Transform* parent) {
         Kiva::SceneObject* clone = GameObjectUtil::CloneGameObjectKeepLocal(source, parent);
         return clone ? clone->GetComponent(*type) : nullptr;
     }
-    // Other assets (text, data) cannot be copied by the engine.
-    Kiva::Log::Error(Kiva::FormatIndexed("KivaObjectPool:{0} cannot copy asset {1} of type {2}", poolName, asset->Name(), type->name),
+    // Any other asset (a material, a data or text asset, a sprite) is copied
+    // plainly by the engine; the error names the asset's own type.
+    if (Kiva::Object* copy = Kiva::InstantiateAsset(asset)) return copy;
+    Kiva::Log::Error(Kiva::FormatIndexed("KivaObjectPool:{0} cannot copy asset {1} of type {2}", poolName, asset->Name(),
+                                         Kiva::ShortTypeName(typeid(*asset))),
                      this);
     return nullptr;
 }

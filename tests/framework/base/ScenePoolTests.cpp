@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/TextAsset.h"
+#include "engine/render/Material.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "framework/base/ComponentPool.h"
@@ -202,6 +204,45 @@ TEST_F(ScenePools, PoolWithoutAssetAdoptsTheFirstReleasedObject) {
     ASSERT_NE(clone, nullptr);
     EXPECT_NE(clone, loose);
     EXPECT_TRUE(clone->IsActiveSelf());
+}
+
+// A preset that is no scene object is copied plainly, one copy per get.
+TEST_F(ScenePools, PresetOfAnotherAssetKindIsCopiedPlainly) {
+    auto* pool = SceneObject::Create("Materials")->AddComponent<KivaObjectPool>();
+    Kiva::Material* look = Kiva::Material::Create("Sprites/Default", "Look");
+    pool->SetPresetAsset(look);
+    LogCapture log;
+    auto* first = pool->GetObject<Kiva::Material>();
+    auto* second = pool->GetObject<Kiva::Material>();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, look);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first->shaderName(), "Sprites/Default");
+    pool->ReleaseObject(first);
+    EXPECT_EQ(pool->countInactive(), 1);
+    EXPECT_EQ(pool->GetObject(), first) << "a cached copy is handed out again";
+    EXPECT_EQ(log.Count(Kiva::LogType::Error), 0u) << log.Dump();
+
+    auto* texts = SceneObject::Create("Texts")->AddComponent<KivaObjectPool>();
+    Kiva::TextAsset notes("Notes", "hello");
+    texts->SetPresetAsset(&notes);
+    auto* copy = texts->GetObject<Kiva::TextAsset>();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->text(), "hello");
+}
+
+struct UnknownAsset : Kiva::Object {
+    UnknownAsset() : Kiva::Object("Mystery") {}
+};
+
+TEST_F(ScenePools, AssetThatCannotBeCopiedIsNamedByItsOwnType) {
+    UnknownAsset mystery;
+    auto* pool = SceneObject::Create("Odd")->AddComponent<KivaObjectPool>();
+    pool->SetPresetAsset(&mystery);
+    LogCapture log;
+    EXPECT_EQ(pool->GetObject(), nullptr);
+    EXPECT_TRUE(log.Contains(Kiva::LogType::Error, "cannot copy asset Mystery of type UnknownAsset")) << log.Dump();
 }
 
 TEST_F(ScenePools, PresetIsSetOnce) {
