@@ -10,7 +10,9 @@
 #include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/os/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SortingLayer.h"
 #include "engine/render/Sprite.h"
@@ -290,4 +292,27 @@ TEST_F(SdlRendererTest, LargeQuadSamplingDeepIntoATallTextureDraws) {
     EXPECT_TRUE(Near(big->ReadPixel(540, 960), kRed)) << Describe(big->ReadPixel(540, 960)) << " tris " << big->lastFrameStats().triangles << " rend " << big->lastFrameStats().renderers;
     EXPECT_TRUE(Near(big->ReadPixel(100, 500), kRed)) << Describe(big->ReadPixel(100, 500));
     big->SavePng("/tmp/rframes/large.png");
+}
+
+TEST_F(SdlRendererTest, LinesAndParticlesDrawInTheirColours) {
+    SceneObject* lo = SceneObject::Create("line");
+    auto* line = lo->AddComponent<LineRenderer>();
+    line->SetPositions({{-0.8f, 0.5f, 0.0f}, {0.8f, 0.5f, 0.0f}});  // pixels y 145..155
+    line->SetWidth(0.1f);
+    line->SetColor(Color{0.0f, 1.0f, 0.0f, 1.0f});
+    SceneObject* po = SceneObject::Create("particles");
+    po->GetTransform()->SetPosition({0.0f, -0.5f, 0.0f});
+    auto* ps = po->AddComponent<ParticleSystem>();
+    ps->SetStartSpeed(0.0f);
+    ps->SetStartSize(0.3f);
+    ps->SetStartColor(Color{0.0f, 0.0f, 1.0f, 1.0f});
+    ps->SetShapeRadius(0.0f);
+    ps->Emit(3);
+    Frames(1);
+    Render();
+    EXPECT_PIXEL(30, 150, kGreen);
+    EXPECT_PIXEL(170, 150, kGreen);
+    EXPECT_PIXEL(100, 160, kBlack);
+    EXPECT_PIXEL(100, 50, kBlue);  // the particles, 30 pixels wide at (100, 50)
+    EXPECT_PIXEL(100, 70, kBlack);
 }
