@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/animation/Animator.h"
+#include "engine/assets/AssetCatalogue.h"
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/animation/SkeletonData.h"
 #include "engine/animation/SkeletonSystem.h"
@@ -63,6 +64,27 @@ TEST_F(SkeletonTest, ContentExampleLoadsAsDataAsset) {
     for (const char* name : {"idle", "walk", "accatk", "death", "sleep", "wakeup"})
         EXPECT_NE(data->FindAnimation(name), nullptr) << name;
     EXPECT_FLOAT_EQ(data->FindAnimation("walk")->duration, 0.6f);
+}
+
+TEST_F(SkeletonTest, ContentExampleLoadsThroughTheCatalogueAndPlays) {
+    struct RootGuard {
+        ~RootGuard() { AssetCatalogue::SetContentRoot({}); }
+    } restore;
+    AssetCatalogue::SetContentRoot(std::string(TAVO_SOURCE_DIR) + "/content");
+    AssetCatalogue::InitializeAsync().WaitForCompletion();
+    AssetOperation op =
+        AssetCatalogue::LoadAssetAsync<SkeletonData>("Assets/ABAsset/Game/Skelm/hero1/hero1_SkeletonData.asset");
+    auto* data = dynamic_cast<SkeletonData*>(op.WaitForCompletion());
+    ASSERT_NE(data, nullptr) << op.Error();
+    auto* s = SceneObject::Create("hero1")->AddComponent<SkeletonAnimation>();
+    s->SetSkeletonData(data);
+    ASSERT_TRUE(s->Initialize(true));
+    s->tracks().SetAnimation(0, "walk", true);
+    Frames(9);  // 0.15 s: the body's first bounce
+    EXPECT_NEAR(s->skeleton().bones()[1].position.y, 0.35f + 0.05f, 1e-3f);
+    std::vector<SkeletonDrawItem> items;
+    s->CollectDrawItems(items);
+    EXPECT_EQ(items.size(), 4u);
 }
 
 TEST_F(SkeletonTest, BadDataIsAnErrorNamingTheElement) {

@@ -239,6 +239,14 @@ TEST_F(TweenTest, DestroyedTargetDiesSilently) {
     EXPECT_EQ(log.Count(LogType::Error) + log.Count(LogType::Exception), 0u) << log.Dump();
 }
 
+TEST_F(TweenTest, TweensOnInactiveObjectsKeepRunning) {
+    Transform* t = Make();
+    t->GetSceneObject()->SetActive(false);
+    Tweens::LocalMoveX(t, 1.0f, 0.5f);
+    Frames(40);
+    EXPECT_EQ(t->localPosition().x, 1.0f);
+}
+
 TEST_F(TweenTest, ExceptionInCallbackIsLoggedAndTweensGoOn) {
     LogCapture log;
     Transform* t = Make();
@@ -318,6 +326,37 @@ TEST_F(TweenTest, ReusedSequenceRewoundFromItsOwnCompletion) {
         EXPECT_EQ(t->localPosition().y, 0.0f);
     }
     EXPECT_EQ(shown, 2);
+}
+
+TEST_F(TweenTest, CallbacksMayReplaceOrKillTheirOwnTween) {
+    // Big captures live on the heap: a callback destroyed while it runs would be a use after free.
+    Transform* t = Make();
+    std::vector<std::string> log;
+    const std::string tag(64, 'x');
+    Sequence s = Tweens::NewSequence();
+    s.Append(Tweens::LocalMoveX(t, 1.0f, 0.2f)).SetAutoKill(false);
+    s.AppendCallback([&, tag, s]() mutable {
+        log.push_back("callback" + tag.substr(0, 1));
+        s.Kill();
+    });
+    Sequence again = Tweens::NewSequence();
+    again.AppendInterval(0.1f).SetAutoKill(false);
+    again.OnComplete([&, tag, again]() mutable {
+        log.push_back("first" + tag.substr(0, 1));
+        again.OnComplete([&, tag] { log.push_back("second" + tag.substr(0, 1)); });
+    });
+    Tween tw = Tweens::LocalMoveY(t, 1.0f, 0.2f);
+    tw.OnComplete([&, tag, tw]() mutable {
+        log.push_back("kill-self" + tag.substr(0, 1));
+        tw.Kill();
+    });
+    tw.Complete();  // outside a step
+    Run(0.3f);      // the first sequence's callback kills it before its completion
+    again.Restart();
+    Run(0.2f);
+    EXPECT_EQ(log, (std::vector<std::string>{"kill-selfx", "firstx", "callbackx", "secondx"}));
+    EXPECT_FALSE(s.IsActive());
+    EXPECT_FALSE(tw.IsActive());
 }
 
 TEST_F(TweenTest, ShapedKindsReturnExactlyToTheirRestingValues) {
