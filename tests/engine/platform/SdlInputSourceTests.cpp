@@ -8,6 +8,14 @@
 #include <memory>
 
 #include "engine/input/Input.h"
+#include "engine/os/Screen.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Image.h"
 #include "engine/platform/sdl/SdlInputSource.h"
 #include "tests/common/EngineFixture.h"
 
@@ -26,7 +34,7 @@ protected:
         Input::SetSource(std::move(s));
     }
     void Send(const SDL_Event& e) { source->OnEvent(e, kHeight, 1.0f, 1.0f); }
-    static SDL_Event Button(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
+    static SDL_Event MouseButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
         SDL_Event e{};
         e.type = type;
         e.button.button = button;
@@ -49,7 +57,7 @@ protected:
 }  // namespace
 
 TEST_F(SdlInputSourceTest, LeftButtonIsThePrimaryPointerWithBottomLeftOrigin) {
-    Send(Button(SDL_MOUSEBUTTONDOWN, 100, 160));
+    Send(MouseButton(SDL_MOUSEBUTTONDOWN, 100, 160));
     Frames(1);
     EXPECT_TRUE(Input::IsPressedThisFrame());
     EXPECT_TRUE(Input::IsHeld());
@@ -59,7 +67,7 @@ TEST_F(SdlInputSourceTest, LeftButtonIsThePrimaryPointerWithBottomLeftOrigin) {
     EXPECT_FALSE(Input::IsPressedThisFrame());
     EXPECT_TRUE(Input::IsHeld());
     EXPECT_EQ(Input::GetPosition(), Vector2(120.0f, kHeight - 200.0f));
-    Send(Button(SDL_MOUSEBUTTONUP, 125, 205));
+    Send(MouseButton(SDL_MOUSEBUTTONUP, 125, 205));
     Frames(1);
     EXPECT_TRUE(Input::IsReleasedThisFrame());
     EXPECT_FALSE(Input::IsHeld());
@@ -69,8 +77,8 @@ TEST_F(SdlInputSourceTest, LeftButtonIsThePrimaryPointerWithBottomLeftOrigin) {
 }
 
 TEST_F(SdlInputSourceTest, ClickWithinOneFrameStillPressesAndReleases) {
-    Send(Button(SDL_MOUSEBUTTONDOWN, 10, 10));
-    Send(Button(SDL_MOUSEBUTTONUP, 10, 10));
+    Send(MouseButton(SDL_MOUSEBUTTONDOWN, 10, 10));
+    Send(MouseButton(SDL_MOUSEBUTTONUP, 10, 10));
     Frames(1);
     EXPECT_TRUE(Input::IsPressedThisFrame());
     EXPECT_TRUE(Input::IsReleasedThisFrame());
@@ -83,7 +91,7 @@ TEST_F(SdlInputSourceTest, TouchesGetIdsAndSdlsMouseCopiesAreIgnored) {
     down.tfinger.x = 0.5f;
     down.tfinger.y = 0.25f;
     Send(down);
-    Send(Button(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID));
+    Send(MouseButton(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID));
     Frames(1);
     const PointerState* touch = Input::FindPointer(0);
     ASSERT_NE(touch, nullptr);
@@ -111,4 +119,38 @@ TEST_F(SdlInputSourceTest, EscapeIsTheBackRequestForOneFrame) {
     Send(key);
     Frames(1);
     EXPECT_FALSE(Input::IsBackRequested());
+}
+
+TEST_F(SdlInputSourceTest, WindowClickReachesAButtonThroughTheEventSystem) {
+    Screen::SetSize(540, kHeight);
+    SceneObject* es = SceneObject::Create("EventSystem");
+    es->AddComponent<EventSystem>();
+    es->AddComponent<PointerInputModule>();
+    SceneObject* co = SceneObject::Create("Canvas", true);
+    co->AddComponent<Canvas>();
+    co->AddComponent<GraphicRaycaster>();
+    SceneObject* bo = SceneObject::Create("Button", true);
+    auto* rt = bo->GetRectTransform();
+    rt->SetParent(co->GetTransform(), false);
+    rt->SetAnchorMin({0.5f, 0.5f});
+    rt->SetAnchorMax({0.5f, 0.5f});
+    rt->SetSizeDelta({200.0f, 80.0f});
+    rt->SetAnchoredPosition({0.0f, 200.0f});  // screen y 640..720 from the bottom, window y 240..320 from the top
+    bo->AddComponent<Image>();
+    int clicks = 0;
+    bo->AddComponent<Button>()->onClick().Add(Action<>(this, [&clicks] { ++clicks; }));
+    Frames(1);
+    Send(MouseButton(SDL_MOUSEBUTTONDOWN, 270, 280));
+    Frames(1);
+    Send(MouseButton(SDL_MOUSEBUTTONUP, 275, 282));
+    Frames(1);
+    EXPECT_EQ(clicks, 1);
+    // A press on the button released outside it is no click.
+    Send(MouseButton(SDL_MOUSEBUTTONDOWN, 270, 280));
+    Frames(1);
+    Send(Motion(270, 600, SDL_BUTTON_LMASK));
+    Send(MouseButton(SDL_MOUSEBUTTONUP, 270, 600));
+    Frames(1);
+    EXPECT_EQ(clicks, 1);
+    Screen::Reset();
 }
