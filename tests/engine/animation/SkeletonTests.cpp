@@ -128,6 +128,19 @@ TEST_F(SkeletonTest, CompleteEventsForOneShotLoopingReplacedAndEmptyEntries) {
     EXPECT_TRUE(s->tracks().GetCurrent(1)->IsEmpty());
 }
 
+TEST_F(SkeletonTest, QueuedAnimationTakesOverAtTheEndOfTheCurrentOne) {
+    SkeletonAnimation* s = Make();
+    s->tracks().SetAnimation(0, "b", false);
+    TrackEntry* next = s->tracks().AddAnimation(0, "a", true, 0.0f);
+    EXPECT_FLOAT_EQ(next->delay(), 0.5f);
+    s->Advance(0.4f);
+    EXPECT_EQ(s->tracks().GetCurrent(0)->animationName(), "b");
+    s->Advance(0.2f);
+    EXPECT_EQ(s->tracks().GetCurrent(0), next);
+    EXPECT_NEAR(next->trackTime(), 0.1f, 1e-5f);
+    EXPECT_EQ(completes, (std::vector<std::string>{"0:b"}));  // it reached its end before the queue took over
+}
+
 TEST_F(SkeletonTest, EmptyFadeLetsTheLowerTrackShowAgain) {
     SkeletonAnimation* s = Make();
     s->tracks().SetAnimation(0, "a", true);

@@ -205,6 +205,26 @@ TEST_F(TweenTest, SequenceEaseWarpsTheWholeTimeline) {
     EXPECT_EQ(t->localPosition().x, 2.0f);
 }
 
+TEST_F(TweenTest, SequenceLoopsRestartAndYoyo) {
+    for (LoopType type : {LoopType::Restart, LoopType::Yoyo}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        Transform* t = Make();
+        int callbacks = 0, steps = 0;
+        float midSecondLoop = -1.0f;
+        Sequence s = Tweens::NewSequence();
+        s.Append(Tweens::LocalMoveX(t, 1.0f, 0.5f).SetEase(Ease::Linear)).AppendCallback([&] { ++callbacks; });
+        s.SetLoops(2, type).OnStepComplete([&] { ++steps; });
+        Run(0.75f, 0.125f);
+        midSecondLoop = t->localPosition().x;
+        Run(0.5f, 0.125f);
+        EXPECT_NEAR(midSecondLoop, 0.5f, 1e-5f);  // restart: 0 -> 1 again; yoyo: back from 1
+        EXPECT_EQ(t->localPosition().x, type == LoopType::Restart ? 1.0f : 0.0f);
+        EXPECT_EQ(steps, 2);
+        EXPECT_EQ(callbacks, type == LoopType::Restart ? 2 : 1);  // callbacks fire going forward only
+        EXPECT_FALSE(s.IsActive());
+    }
+}
+
 TEST_F(TweenTest, EmptySequenceCompletesOnItsNextStep) {
     bool done = false;
     Tweens::NewSequence().OnComplete([&] { done = true; });
