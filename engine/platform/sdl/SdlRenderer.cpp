@@ -233,6 +233,7 @@ void SdlRenderer::DrawTriangles(std::string_view textureName, const DrawVertex* 
 
     thread_local std::vector<SDL_Vertex> verts;
     verts.resize(std::size_t(vertexCount));
+    const bool wrap = effect.uvOffset != Vector2(0.0f) || effect.uvScale != Vector2(1.0f);
     const float th = float(targetHeight_);
     for (int i = 0; i < vertexCount; ++i) {
         const DrawVertex& d = vertices[i];
@@ -241,8 +242,10 @@ void SdlRenderer::DrawTriangles(std::string_view textureName, const DrawVertex* 
             const float l = c.r * 0.299f + c.g * 0.587f + c.b * 0.114f;
             c.r = c.g = c.b = l;
         }
-        // SDL refuses coordinates outside 0..1 (float noise included).
-        const Vector2 uv = glm::clamp(d.uv * effect.uvScale + effect.uvOffset, Vector2(0.0f), Vector2(1.0f));
+        // SDL refuses coordinates outside 0..1 (float noise included); a
+        // texture offset or scale wraps, which only the direct path can do.
+        Vector2 uv = d.uv * effect.uvScale + effect.uvOffset;
+        if (!wrap) uv = glm::clamp(uv, Vector2(0.0f), Vector2(1.0f));
         verts[i].position = SDL_FPoint{d.position.x, th - d.position.y};
         verts[i].color = ToSdl(c);
         verts[i].tex_coord = SDL_FPoint{uv.x, 1.0f - uv.y};
@@ -255,8 +258,10 @@ void SdlRenderer::DrawTriangles(std::string_view textureName, const DrawVertex* 
     bool drawn = false;
     if (fast) {
         SDL_RenderFlush(renderer_);  // earlier SDL draws land first
-        drawn = BlitQuads(surface_, clip, texture ? texPixels : nullptr, verts.data(), indices, indexCount, additive);
+        drawn = BlitQuads(surface_, clip, texture ? texPixels : nullptr, verts.data(), indices, indexCount, additive, wrap);
     }
+    if (!drawn && wrap)
+        for (SDL_Vertex& v : verts) v.tex_coord = SDL_FPoint{std::clamp(v.tex_coord.x, 0.0f, 1.0f), std::clamp(v.tex_coord.y, 0.0f, 1.0f)};
     // SDL's software triangle filler overflows (and crashes) when a large
     // triangle samples far into a tall texture: its fixed-point texel step
     // grows with the texel coordinate times the triangle's area. Triangles
@@ -377,7 +382,7 @@ void SdlRenderer::DrawTriangles(std::string_view textureName, const DrawVertex* 
         SDL_Texture* white = entry ? textures_->Texture(*entry, TextureVariant::White) : nullptr;
         for (int i = 0; i < vertexCount; ++i) verts[i].color = ToSdl(Color{over.r, over.g, over.b, baseAlpha[std::size_t(i)] * over.a});
         SDL_Surface* whitePixels = entry ? textures_->Pixels(*entry, TextureVariant::White) : nullptr;
-        if (drawn && BlitQuads(surface_, clip, white ? whitePixels : nullptr, verts.data(), indices, indexCount, false)) {
+        if (drawn && BlitQuads(surface_, clip, white ? whitePixels : nullptr, verts.data(), indices, indexCount, false, wrap)) {
             ++building_.drawCalls;
             return;
         }

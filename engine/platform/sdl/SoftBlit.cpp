@@ -71,7 +71,13 @@ inline Uint32 Mul(Uint32 a, Uint32 b) {
     return (v + (v >> 8)) >> 8;
 }
 
-void Blit(SDL_Surface* dst, const SDL_Rect& clip, SDL_Surface* tex, const QuadShape& s, bool additive) {
+int Texel(float t, int size, bool wrap) {
+    if (!wrap) return std::clamp(int(t * float(size)), 0, size - 1);
+    const int i = int(std::floor(t * float(size))) % size;
+    return i < 0 ? i + size : i;
+}
+
+void Blit(SDL_Surface* dst, const SDL_Rect& clip, SDL_Surface* tex, const QuadShape& s, bool additive, bool wrap) {
     // Pixels whose centres lie inside the rectangle.
     const int px0 = std::max(clip.x, int(std::ceil(s.x0 - 0.5f))), px1 = std::min(clip.x + clip.w, int(std::ceil(s.x1 - 0.5f)));
     const int py0 = std::max(clip.y, int(std::ceil(s.y0 - 0.5f))), py1 = std::min(clip.y + clip.h, int(std::ceil(s.y1 - 0.5f)));
@@ -87,7 +93,7 @@ void Blit(SDL_Surface* dst, const SDL_Rect& clip, SDL_Surface* tex, const QuadSh
         const float du = (s.u1 - s.u0) / (s.x1 - s.x0);
         for (int x = px0; x < px1; ++x) {
             const float u = s.u0 + (float(x) + 0.5f - s.x0) * du;
-            cols[std::size_t(x - px0)] = std::clamp(int(u * float(tw)), 0, tw - 1);
+            cols[std::size_t(x - px0)] = Texel(u, tw, wrap);
         }
     }
     const float dv = (s.v1 - s.v0) / (s.y1 - s.y0);
@@ -96,7 +102,7 @@ void Blit(SDL_Surface* dst, const SDL_Rect& clip, SDL_Surface* tex, const QuadSh
         const Uint32* row = nullptr;
         if (tex) {
             const float v = s.v0 + (float(y) + 0.5f - s.y0) * dv;
-            const int ty = std::clamp(int(v * float(th)), 0, th - 1);
+            const int ty = Texel(v, th, wrap);
             row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(tex->pixels) + ty * tex->pitch);
         }
         if (row && plain && !additive) {
@@ -151,7 +157,7 @@ void Blit(SDL_Surface* dst, const SDL_Rect& clip, SDL_Surface* tex, const QuadSh
 }  // namespace
 
 bool BlitQuads(SDL_Surface* target, const SDL_Rect& clip, SDL_Surface* texture, const SDL_Vertex* vertices, const int* indices,
-               int indexCount, bool additive) {
+               int indexCount, bool additive, bool wrap) {
     if (indexCount % 6 != 0) return false;
     thread_local std::vector<QuadShape> shapes;
     shapes.clear();
@@ -161,7 +167,7 @@ bool BlitQuads(SDL_Surface* target, const SDL_Rect& clip, SDL_Surface* texture, 
         if (!Classify(vertices, q, s)) return false;
         shapes.push_back(s);
     }
-    for (const QuadShape& s : shapes) Blit(target, clip, texture, s, additive);
+    for (const QuadShape& s : shapes) Blit(target, clip, texture, s, additive, wrap);
     return true;
 }
 

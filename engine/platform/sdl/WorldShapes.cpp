@@ -20,22 +20,9 @@
 
 namespace Kiva {
 
-namespace {
-
-// A main-texture offset scrolls the texture along a strip: without wrap
-// (SDL takes no coordinates outside 0..1) the offset moves the whole range.
-void ApplyOffset(MaterialEffect& fx, const Material* m) {
-    if (!m) return;
-    const Vector2 off = m->mainTextureOffset();
-    fx.uvOffset += Vector2(off.x - std::floor(off.x), off.y - std::floor(off.y));
-}
-
-}  // namespace
-
 void WorldPass::DrawStrip(SdlRenderer& out, const CameraView& view, const std::vector<LinePoint>& points, const Material* material) {
     if (points.size() < 2) return;
     MaterialEffect fx = ResolveMaterialEffect(material);
-    ApplyOffset(fx, material);
     std::string texture = fx.texture;
     if (!texture.empty() && !out.HasTexture(texture)) texture.clear();
     const Matrix4x4 vp = view.viewProjection;

@@ -316,3 +316,18 @@ TEST_F(SdlRendererTest, LinesAndParticlesDrawInTheirColours) {
     EXPECT_PIXEL(100, 50, kBlue);  // the particles, 30 pixels wide at (100, 50)
     EXPECT_PIXEL(100, 70, kBlack);
 }
+
+TEST_F(SdlRendererTest, MainTextureOffsetScrollsTheTextureRound) {
+    SplitTexture("split", 40, 20, kRed, kGreen);  // red left half, green right half
+    SpriteRenderer* r = Place(MakeSprite("split", 40, 20), {0.0f, 0.0f, 0.0f});
+    Material* m = Material::Create("Sprites/Default", "scroll");
+    r->SetSharedMaterial(m);
+    m->SetMainTextureOffset({0.5f, 0.0f});  // half a texture: the halves swap
+    Render();
+    EXPECT_PIXEL(90, 100, kGreen);
+    EXPECT_PIXEL(110, 100, kRed);
+    m->SetMainTextureOffset({1.5f, 0.0f});  // whole turns change nothing
+    Render();
+    EXPECT_PIXEL(90, 100, kGreen);
+    EXPECT_PIXEL(110, 100, kRed);
+}

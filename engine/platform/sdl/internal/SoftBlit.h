@@ -16,8 +16,9 @@ namespace Kiva {
 // (b, b+1, b+2, b, b+2, b+3) with an axis-aligned rectangle, texture
 // coordinates that follow the axes (flips allowed, no rotation) and one
 // colour. False, having drawn nothing, when any quad does not qualify.
-// `texture` (ARGB8888) may be null: flat colour.
+// `texture` (ARGB8888) may be null: flat colour. With `wrap`, texture
+// coordinates outside 0..1 repeat the texture (scrolling offsets).
 bool BlitQuads(SDL_Surface* target, const SDL_Rect& clip, SDL_Surface* texture, const SDL_Vertex* vertices, const int* indices,
-               int indexCount, bool additive);
+               int indexCount, bool additive, bool wrap = false);
 
 }  // namespace Kiva
