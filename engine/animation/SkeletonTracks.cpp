@@ -150,7 +150,12 @@ void SkeletonTracks::Free(TrackEntry* e) {
 }
 
 void SkeletonTracks::SetCurrent(int track, TrackEntry* e) {
-    if (track >= static_cast<int>(tracks_.size())) tracks_.resize(static_cast<std::size_t>(track) + 1, nullptr);
+    if (track >= static_cast<int>(tracks_.size())) {
+        tracks_.resize(static_cast<std::size_t>(track) + 1, nullptr);
+        // A step completes at most one cycle per track: room for all of them
+        // now keeps the steps themselves free of allocation.
+        completed_.reserve(tracks_.size() * 2);
+    }
     TrackEntry*& slot = tracks_[static_cast<std::size_t>(track)];
     TrackEntry* old = slot;
     slot = e;

@@ -29,6 +29,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextMeasurer.h"
 #include "engine/ui/Toggle.h"
+#include "internal/UIFieldTraits.h"
 #include "internal/UIState.h"
 
 namespace Kiva {
