@@ -13,7 +13,9 @@
 #include "engine/main/Engine.h"
 #include "engine/main/HeadlessRendering.h"
 #include "engine/os/Application.h"
+#include "engine/os/Time.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/scene/SceneManager.h"
 #include "framework/assets/AAS.h"
 #include "framework/assets/LoadAASAsyncAgent.h"
@@ -27,6 +29,8 @@
 #include "game/core/GameDefInfo.h"
 #include "game/core/GameInfoDef.h"
 #include "game/core/LoadingManager.h"
+#include "game/core/widgets/UiWidthSlider.h"
+#include "engine/ui/Image.h"
 #include "tests/common/LogCapture.h"
 #include "tests/common/TempDir.h"
 
@@ -121,4 +125,23 @@ TEST_F(BootTest, ALaterRunOpensTheMenuEvenWithACorruptStore) {
     EXPECT_TRUE(log_.Contains(Kiva::LogType::Error, "DRAQLevelRecord"));
     EXPECT_EQ(Kiva::TypedPrefs::GetString(GameDefInfo::AudioSaveKey, ""), "1|1") << "fewer than two parts: reset and written back";
     EXPECT_TRUE(log_.Contains(Kiva::LogType::Log, "SceneMgr.InitBg: map/"));
+}
+
+TEST_F(BootTest, LoadingBarFollowsTheProgressAndTheTextCyclesOnRealTime) {
+    Kiva::Engine::Start();
+    LoadingManager::Instance()->InitLoading();
+    LoadingView* view = LoadingManager::Instance()->currentLoadingView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->uiSlider.Get(), nullptr);
+    ASSERT_NE(view->uiSlider->SliderImage.Get(), nullptr);
+    Kiva::Engine::Step(1.0 / 60.0);
+    EXPECT_TRUE(view->uiSlider->GetSceneObject()->IsActiveSelf()) << "the bar shows at 0 from the start";
+    LoadingManager::Instance()->SetProgress(50, false);
+    auto* fill = dynamic_cast<Kiva::RectTransform*>(view->uiSlider->SliderImage->GetSceneObject()->GetTransform());
+    ASSERT_NE(fill, nullptr);
+    EXPECT_FLOAT_EQ(fill->rect().width, 400.0f);
+    Kiva::Time::SetScale(0.0f);
+    for (int i = 0; i < 20; ++i) Kiva::Engine::Step(1.0 / 60.0);  // 0.33 s of real time
+    EXPECT_EQ(view->loadingTextIndex, 1) << "the text cycles on real time";
+    Kiva::Time::SetScale(1.0f);
 }
