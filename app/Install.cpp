@@ -12,6 +12,8 @@
 #include "framework/base/DontDestroyBehaviour.h"
 #include "framework/base/LogUtil.h"
 #include "framework/ui/Quib.h"
+#include "game/battle/GameScene.h"
+#include "game/core/CoreComponents.h"
 
 namespace Tavo::App {
 
@@ -31,6 +33,10 @@ void InstallLayers() {
 
     // Window framework: component and asset types, the sorting-layer cache reset.
     Zu::Vantor::Quib::Install();
+
+    // Game: the core's and the battle's component types.
+    Tavo::Game::RegisterCoreComponents();
+    Tavo::Game::RegisterBattleComponents();
 }
 
 bool InstallPlatform(const Kiva::PlatformOptions& options, std::string& error) {

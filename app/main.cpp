@@ -4,6 +4,7 @@
 //   tavo [--frames N] [--seed S] [--content DIR] [--realtime] [--window]
 //        [--size WxH] [--capture DIR [--capture-every K]] [--help]
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -109,7 +110,8 @@ int ParseArgs(int argc, char** argv, Options& o) {
 int main(int argc, char** argv) {
     Options opt;
     if (int rc = ParseArgs(argc, argv, opt); rc >= 0) return rc;
-    if (!opt.content.empty()) Kiva::Application::SetContentPath(opt.content);
+    // Absolute: the platform layer may change the working folder.
+    if (!opt.content.empty()) Kiva::Application::SetContentPath(std::filesystem::absolute(opt.content));
     Kiva::Random::InitState(static_cast<int>(opt.seed));
 
     Tavo::App::InstallLayers();

@@ -129,7 +129,7 @@ void BM_Skeletons(benchmark::State& state) {
         s->tracks().SetAnimation(1, "accatk", true)->SetMixDuration(0.2f);
         s->tracks().complete.Add(Action<TrackEntry*>(s, [](TrackEntry*) {}));
     }
-    for (int i = 0; i < 30; ++i) SkeletonSystem::Step(kDelta, kDelta);  // past the mixes
+    for (int i = 0; i < 90; ++i) SkeletonSystem::Step(kDelta, kDelta);  // past the mixes and first completions
     std::vector<SkeletonDrawItem> items;
     items.reserve(16);
     const long long before = g_allocations.load();

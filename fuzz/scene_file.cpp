@@ -8,6 +8,7 @@
 
 #include "app/Install.h"
 #include "engine/main/Engine.h"
+#include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"

@@ -38,7 +38,8 @@ void SkeletonAnimation::CollectDrawItems(std::vector<SkeletonDrawItem>& out) con
 }
 
 Bounds SkeletonAnimation::localBounds() const {
-    std::vector<SkeletonDrawItem> items;
+    std::vector<SkeletonDrawItem>& items = scratch_;
+    items.clear();
     instance_.CollectDrawItems(Matrix4x4(1.0f), items);
     if (items.empty()) return Bounds{};
     Vector3 lo(1e30f), hi(-1e30f);

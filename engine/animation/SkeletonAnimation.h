@@ -80,6 +80,7 @@ private:
     };
     SkeletonInstance instance_;
     std::vector<Override> overrides_;
+    mutable std::vector<SkeletonDrawItem> scratch_;  // bounds, reused every call
 };
 
 }  // namespace Kiva

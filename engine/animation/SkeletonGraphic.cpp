@@ -34,7 +34,8 @@ void SkeletonGraphic::CollectDrawItems(std::vector<SkeletonDrawItem>& out) const
 
 void SkeletonGraphic::OnPopulateMesh(VertexHelper& vh) {
     vh.Clear();
-    std::vector<SkeletonDrawItem> items;
+    std::vector<SkeletonDrawItem>& items = scratch_;
+    items.clear();
     const Matrix4x4 place = glm::scale(Matrix4x4(1.0f), Vector3(meshScale_, meshScale_, 1.0f));
     instance_.CollectDrawItems(place, items);
     const Color tint = color();

@@ -70,6 +70,7 @@ protected:
 private:
     static void Advanced(void* self);
     SkeletonInstance instance_;
+    std::vector<SkeletonDrawItem> scratch_;  // mesh rebuilds, reused every frame
 };
 
 // Registers SkeletonGraphic with the component registry (the animation service does).

@@ -150,7 +150,12 @@ void SkeletonTracks::Free(TrackEntry* e) {
 }
 
 void SkeletonTracks::SetCurrent(int track, TrackEntry* e) {
-    if (track >= static_cast<int>(tracks_.size())) tracks_.resize(static_cast<std::size_t>(track) + 1, nullptr);
+    if (track >= static_cast<int>(tracks_.size())) {
+        tracks_.resize(static_cast<std::size_t>(track) + 1, nullptr);
+        // A step completes at most one cycle per track: room for all of them
+        // now keeps the steps themselves free of allocation.
+        completed_.reserve(tracks_.size() * 2);
+    }
     TrackEntry*& slot = tracks_[static_cast<std::size_t>(track)];
     TrackEntry* old = slot;
     slot = e;
@@ -227,14 +232,6 @@ void SkeletonTracks::Step(float dt) {
         TrackEntry* e = tracks_[t];
         if (!e) continue;
         const float ed = d * e->timeScale_;
-        // A queued entry takes over once its start time is reached.
-        if (TrackEntry* n = e->next_; n && e->trackTime_ + ed >= n->delay_) {
-            e->next_ = nullptr;
-            const float over = e->trackTime_ + ed - n->delay_;
-            SetCurrent(static_cast<int>(t), n);
-            n->trackTime_ = over;
-            continue;
-        }
         const float before = e->trackTime_;
         e->trackTime_ += ed;
         const float dur = e->duration();
@@ -247,6 +244,15 @@ void SkeletonTracks::Step(float dt) {
                 e->completedOnce_ = true;
             }
             if (done) completed_.push_back(e);
+        }
+        // A queued entry takes over once its start time is reached; the entry
+        // it replaces blends out under it (its complete, when due, still runs).
+        if (TrackEntry* n = e->next_; n && e->trackTime_ >= n->delay_) {
+            e->next_ = nullptr;
+            const float over = e->trackTime_ - n->delay_;
+            SetCurrent(static_cast<int>(t), n);
+            n->trackTime_ = over;
+            continue;
         }
         if (TrackEntry* from = e->mixingFrom_) {
             from->trackTime_ += d * from->timeScale_;

@@ -1,4 +1,5 @@
 #include "engine/assets/AssetCatalogue.h"
+#include "engine/assets/AssetCatalogueControls.h"
 
 #include <algorithm>
 #include <atomic>
@@ -15,6 +16,7 @@
 #include "engine/assets/DataAsset.h"
 #include "engine/os/FileSystem.h"
 #include "engine/core/Log.h"
+#include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/assets/SpriteAtlas.h"
@@ -43,6 +45,7 @@ struct AssetOperationState {
     Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
     LoadSceneMode mode = LoadSceneMode::Single;
     bool activateOnLoad = true;
+    int priority = 0;  // scene loads: among loads waiting to start, higher starts first
     std::shared_ptr<AssetOperationState> undoes;  // scene unload: the load it undoes
 
     // Loader-thread side; published by io (release) and read after it (acquire).
@@ -572,18 +575,31 @@ AssetOperation AssetCatalogue::InstantiateAsync(std::string_view key, Vector3 po
     return op;
 }
 
-AssetOperation AssetCatalogue::LoadSceneAsync(std::string_view key, LoadSceneMode mode, bool activateOnLoad, int /*priority*/) {
+AssetOperation AssetCatalogue::LoadSceneAsync(std::string_view key, LoadSceneMode mode, bool activateOnLoad, int priority) {
     auto s = NewOp(OpKind::Scene, key);
     s->mode = mode;
     s->activateOnLoad = activateOnLoad;
+    s->priority = priority;
     if (Resolve(*s) && s->extension != ".scene") {
         s->kind = OpKind::Failed;
         s->error = "'" + s->key + "' is not a scene";
     }
-    if (s->kind == OpKind::Failed)
+    if (s->kind == OpKind::Failed) {
         C().fifo.push_back(s);
-    else
-        C().scenes.push_back(s);
+        return AssetOperation(s);
+    }
+    // The loader's order: the new load goes ahead of the loads of lower
+    // priority still waiting at the end of the list. It never passes an
+    // unload or a load the scene manager has begun, so a load requested after
+    // an unload still starts after it.
+    auto& scenes = C().scenes;
+    auto at = scenes.end();
+    while (at != scenes.begin()) {
+        const AssetOperationState& before = **std::prev(at);
+        if (before.kind != OpKind::Scene || before.sceneStarted || before.priority >= priority) break;
+        --at;
+    }
+    scenes.insert(at, s);
     return AssetOperation(s);
 }
 
@@ -749,9 +765,9 @@ void AssetCatalogue::SetContentRoot(const std::filesystem::path& root) {
     C().scanned = false;
 }
 
-void AssetCatalogue::SetCompletionDelayFrames(int frames) { C().delayFrames = std::max(0, frames); }
+void Testing::AssetCatalogueControls::SetCompletionDelayFrames(int frames) { C().delayFrames = std::max(0, frames); }
 
-void AssetCatalogue::SetFailingKey(std::string key, bool fail) {
+void Testing::AssetCatalogueControls::SetFailingKey(std::string key, bool fail) {
     if (fail)
         C().failing.insert(std::move(key));
     else

@@ -112,6 +112,9 @@ public:
     static AssetOperation InstantiateAsync(std::string_view key, Transform* parent = nullptr, bool instantiateInWorldSpace = false);
     // As above, then places the instance at a world position and rotation.
     static AssetOperation InstantiateAsync(std::string_view key, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
+    // Scene loads waiting to start begin in priority order (higher first,
+    // equal priorities in request order); a load never starts before an
+    // unload or a load requested earlier with a priority at least as high.
     static AssetOperation LoadSceneAsync(std::string_view key, LoadSceneMode mode = LoadSceneMode::Single, bool activateOnLoad = true,
                                          int priority = 100);
     static AssetOperation UnloadSceneAsync(const AssetOperation& sceneLoad);
@@ -134,14 +137,12 @@ public:
 
     // Frame loop: delivers completions that are due.
     static void Pump();
-    // Drops every operation and the catalogue (tests, shutdown).
+    // Drops every operation and the catalogue (the engine's shutdown).
     static void Reset();
     static void SetContentRoot(const std::filesystem::path& root);  // default: Application::contentPath()
 
-    // Test controls: completions wait `frames` more frames; a failing key fails
-    // as if its file were unreadable.
-    static void SetCompletionDelayFrames(int frames);
-    static void SetFailingKey(std::string key, bool fail = true);
+    // Operations not yet completed. Test-only controls (delays, failing keys)
+    // are in engine/assets/AssetCatalogueControls.h.
     static std::size_t pendingCount();
 };
 

@@ -121,7 +121,8 @@ public:
     static void InjectClick(std::string_view buttonText);
     // The next Window(id, ...) whose contents call DragWindow moves by `delta`.
     static void InjectWindowDrag(int id, Vector2 delta);
-    // Callbacks, draw list, injected input and colour back to the start (tests, end of run).
+    // Callbacks, draw list, injected input and colour back to the start
+    // (called by the engine's shutdown).
     static void Reset();
 };
 

@@ -8,6 +8,8 @@ void InjectedInputSource::PressAt(Vector2 position, int pointerId) { queued_.pus
 void InjectedInputSource::MoveTo(Vector2 position, int pointerId) { queued_.push_back({Kind::Move, pointerId, position}); }
 void InjectedInputSource::Release(int pointerId) { queued_.push_back({Kind::Release, pointerId, Vector2(0.0f)}); }
 
+void InjectedInputSource::Scroll(Vector2 delta, int pointerId) { queued_.push_back({Kind::Scroll, pointerId, delta}); }
+
 void InjectedInputSource::Tap(Vector2 position, int pointerId) {
     PressAt(position, pointerId);
     nextSample_.push_back({Kind::Release, pointerId, position});
@@ -28,6 +30,7 @@ void InjectedInputSource::Sample() {
         p.pressedThisFrame = false;
         p.releasedThisFrame = false;
         p.delta = Vector2(0.0f);
+        p.scrollDelta = Vector2(0.0f);
     }
     for (const Event& e : queued_) {
         PointerState* p = FindState(e.id);
@@ -53,6 +56,9 @@ void InjectedInputSource::Sample() {
                 }
                 p->delta += e.position - p->position;
                 p->position = e.position;
+                break;
+            case Kind::Scroll:
+                if (p) p->scrollDelta += e.position;
                 break;
             case Kind::Release:
                 if (p && p->held) {

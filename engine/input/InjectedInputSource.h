@@ -27,6 +27,7 @@ public:
     void Release(int pointerId = PointerState::kMouseLeft);
     // Press at `position` now, release at the following sample.
     void Tap(Vector2 position, int pointerId = PointerState::kMouseLeft);
+    void Scroll(Vector2 delta, int pointerId = PointerState::kMouseLeft);
     void RequestBack() { backQueued_ = true; }
 
     void Sample() override;
@@ -34,7 +35,7 @@ public:
     bool backRequested() const override { return back_; }
 
 private:
-    enum class Kind { Press, Move, Release };
+    enum class Kind { Press, Move, Release, Scroll };
     struct Event {
         Kind kind;
         int id;

@@ -25,6 +25,7 @@ struct PointerState {
     int id = kMouseLeft;
     Vector2 position{0.0f};       // screen pixels, bottom-left origin
     Vector2 delta{0.0f};          // movement since the previous sample
+    Vector2 scrollDelta{0.0f};    // wheel or scroll gesture this frame
     bool held = false;            // down at the end of this frame's sample
     bool pressedThisFrame = false;
     bool releasedThisFrame = false;

@@ -125,7 +125,8 @@ public:
     // The folder holding the table files; empty restores the default.
     static void SetTableFolder(const std::filesystem::path& folder);
     static std::filesystem::path TableFolder();
-    // Forgets the loaded tables, the locales and the selection (tests, new run).
+    // Forgets the loaded tables, the locales, the selection and the folder
+    // (a new run; called by the engine's shutdown).
     static void Reset();
 
 private:

@@ -46,7 +46,9 @@ public:
     static bool Start(const std::string& bootScenePath = {});
     // One frame with `unscaledDelta` real seconds.
     static void Step(double unscaledDelta);
-    // Destroys every object and scene, resets clocks and hooks (tests, end of run).
+    // Shuts every engine service down through the registry (engine/core/Services.h,
+    // the list in engine/main/EngineServices.cpp): objects and scenes destroyed,
+    // clocks, hooks and settings back to their initial state (tests, end of run).
     static void Shutdown();
     static bool IsRunning();
 

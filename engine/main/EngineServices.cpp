@@ -66,14 +66,14 @@ void RegisterEngineServices() {
     Services::Register({"render settings", nullptr, &RenderSettings::Reset});
     Services::Register({"asset catalogue", nullptr, &AssetCatalogue::Reset});
     Services::Register({"immediate GUI", nullptr, &ImmediateGui::Reset});
-    // modules above the scene model
+    // modules above the scene model, each after what it links
     Services::Register({"crowd", nullptr, &CrowdSimulator::ResetShared});
     Services::Register({"compute", &ComputeReadback::ServiceInit, &ComputeReadback::ServiceShutdown});
-    Tweens::RegisterService();
     RemoteCatalogue::RegisterService();
-    SkeletonSystem::RegisterService();
     Services::Register({"input", &Input::InitService, &Input::ShutdownService});
     Services::Register({"ui", &UIService::Init, &UIService::Shutdown});
+    Tweens::RegisterService();
+    SkeletonSystem::RegisterService();
     // main
     Services::Register({"start hooks", nullptr, &StartHooks::Reset});
 }

@@ -23,7 +23,7 @@ public:
     // until Reset.
     static void Run(StartHookPoint point);
     static bool HasRun(StartHookPoint point);
-    static void Reset();  // a new run in the same process (tests)
+    static void Reset();  // a new run in the same process; called by the engine's shutdown
 };
 
 }  // namespace Kiva

@@ -36,7 +36,7 @@ public:
     // Requests the frame loop to stop after the current frame; the quit hooks run then.
     static void Quit();
     static bool QuitRequested();
-    static void ResetQuit();  // for tests and a new run in one process
+    static void ResetQuit();  // a new run in one process; called by the engine's start and shutdown
 
     static int targetFrameRate();  // -1: platform default
     static void SetTargetFrameRate(int fps);

@@ -37,7 +37,7 @@ public:
     static void SetRefreshRate(int hz);
     static void SetDpi(float dpi);
 
-    // Every value back to the defaults above (tests).
+    // Every value back to the defaults above (called by the engine's shutdown).
     static void Reset();
 };
 

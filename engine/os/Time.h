@@ -33,7 +33,7 @@ public:
     static void EndFixedStep();
     // Fixed steps owed this frame; the loop calls BeginFixedStep/EndFixedStep that many times.
     static int pendingFixedSteps();
-    static void Reset();  // a new run (tests)
+    static void Reset();  // a new run; called by the engine's shutdown
 };
 
 }  // namespace Kiva

@@ -8,7 +8,7 @@ class RenderSettings {
 public:
     static bool fog();
     static void SetFog(bool on);
-    static void Reset();  // fog off (tests)
+    static void Reset();  // fog off; called by the engine's shutdown
 };
 
 }  // namespace Kiva

@@ -41,7 +41,7 @@ struct SortingLayer {
     // must keep id 0; duplicate names or ids, negative ids or an empty name
     // refuse the list with an error.
     static bool ConfigureWithIds(const std::vector<SortingLayer>& layers);
-    // Back to the single "Default" layer (tests).
+    // Back to the single "Default" layer (called by the engine's shutdown).
     static void Reset();
 
     // The id of `name`; kInvalidID for an unknown or empty name.

@@ -40,8 +40,9 @@ public:
     bool IsEnabledInHierarchy() const { return enabledCalled_; }
     const ComponentClass* Class() const { return class_; }
 
-    // Lifecycle hooks, called by the engine (see ScriptBehaviour.h for the
-    // order). Engine components override the few they need.
+    // Lifecycle hooks, called by the engine (the lifecycle table in
+    // ScriptBehaviour.h gives the order). Engine components override the few
+    // they need.
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}

@@ -12,22 +12,24 @@
 //
 // Waits a routine can `co_await`:
 //
-//   wait                          resumes                             frame phase
-//   ----------------------------  ----------------------------------  -----------
-//   NextFrame()                   in the next frame                   routines
-//   WaitSeconds(s)             once s seconds of scaled time have  routines
-//                                 passed (frozen while scale = 0)
-//   WaitRealSeconds(s)     once s real seconds have passed     routines
-//   WaitFixedStep()          after the next FixedUpdate pass     fixed step
-//   WaitEndOfFrame()           at the end of the frame             end of frame
-//   WaitUntil(pred)/WaitWhile(p)  pred polled once per frame          routines
-//   CustomWait        KeepWaiting() polled once per frame routines
-//     (by reference, pointer or shared_ptr)
-//   anything with isDone() const  polled once per frame               routines
-//     (AsyncOperation, by reference, pointer or shared_ptr)
-//   Task<T>                       once the task is done; yields T     routines
-//   Routine (a nested one)        the child starts at once; the parent resumes
-//                                 in the same step in which the child ends
+//   wait                            resumes                              frame phase
+//   ------------------------------  -----------------------------------  ------------
+//   NextFrame{}                     in the next frame                    routines
+//   WaitSeconds(s)                  once s seconds of scaled time have   routines
+//                                   passed (frozen while the scale is 0)
+//   WaitRealSeconds(s)              once s real seconds have passed      routines
+//   WaitFixedStep{}                 after the next FixedUpdate pass      fixed steps
+//   WaitEndOfFrame{}                at the end of the frame              end of frame
+//   WaitUntil(p), WaitWhile(p)      p polled once per frame              routines
+//   a CustomWait (by reference,     KeepWaiting() polled once per frame  routines
+//     pointer or shared_ptr)
+//   anything with isDone() const    polled once per frame                routines
+//     (AsyncOperation; by reference, pointer or shared_ptr)
+//   Task<T>                         once the task is done; yields T      routines
+//   Routine (a nested one)          the child starts at once; the parent resumes
+//                                   in the same step in which the child ends
+//
+// The phases are rows of the frame-order table in engine/main/Engine.h.
 //
 // Rules:
 // - A routine never resumes in the phase in which it suspended: a wait set in
@@ -364,7 +366,7 @@ public:
 
     // Frame loop side.
     static void Resume(RoutinePhase phase);
-    // Destroys every routine and resets the pass counters (shutdown, tests).
+    // Destroys every routine and resets the pass counters (called by the engine's shutdown).
     static void Reset();
 };
 

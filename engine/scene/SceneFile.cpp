@@ -8,6 +8,7 @@
 #include "engine/os/FileSystem.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/core/Log.h"
+#include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/SceneObject.h"
 #include "internal/World.h"

@@ -17,16 +17,13 @@
 // Errors (malformed JSON, an unknown component or field, a value of the wrong
 // kind, a dangling reference, nesting deeper than kMaxSceneFileDepth) are
 // logged naming the file and the object path, and nothing of the file is kept.
+// Templates are read by ObjectTemplate (engine/scene/ObjectTemplate.h) with
+// the same loader.
 #include <filesystem>
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json_fwd.hpp>
-
 namespace Kiva {
-
-class SceneObject;
-class Transform;
 
 // The deepest "children" nesting a scene or template file may have (a root is
 // level 1); far beyond any real scene, and well inside the loader's stack.
@@ -38,16 +35,6 @@ public:
     // wakes them. False (error logged) on failure.
     static bool LoadInto(const std::filesystem::path& file, int sceneHandle);
     static bool LoadTextInto(std::string_view text, std::string_view sourceName, int sceneHandle);
-};
-
-class ObjectTemplate {
-public:
-    // Reads a template; the returned root lives outside every scene (it never
-    // wakes and global finds skip it) until destroyed. Null on error.
-    static SceneObject* Load(const std::filesystem::path& file);
-    static SceneObject* Parse(std::string_view text, std::string_view sourceName);
-    static SceneObject* FromJson(const nlohmann::json& objectJson, std::string_view sourceName);
-    static bool IsTemplate(const SceneObject* obj);
 };
 
 }  // namespace Kiva

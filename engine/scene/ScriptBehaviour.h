@@ -2,7 +2,9 @@
 // ScriptBehaviour: the base of game scripts: a behaviour that runs routines.
 // Override the lifecycle hooks of Component you need.
 //
-// Hook order for one component (frame-by-frame):
+// The lifecycle of one component. This table is the one description of the
+// hook order; engine/README.md and Component.h point here, and the frame
+// phases it names are the frame-order table in engine/main/Engine.h.
 //
 //   call / event                     hooks run
 //   -------------------------------  ----------------------------------------

@@ -147,6 +147,17 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 Vector3 Transform::localEuler() const { return QuaternionToEuler(localRotation_); }
 void Transform::SetLocalEuler(Vector3 d) { localRotation_ = EulerToQuaternion(d); MarkChanged(); }
 
+void Transform::HandOverTo(Transform& replacement) {
+    replacement.parent_ = parent_;
+    replacement.children_ = children_;
+    replacement.localPosition_ = localPosition_;
+    replacement.localRotation_ = localRotation_;
+    replacement.localScale_ = localScale_;
+    for (Transform* ch : replacement.children_) ch->parent_ = &replacement;
+    if (parent_) std::replace(parent_->children_.begin(), parent_->children_.end(), this, &replacement);
+    MarkChanged();
+}
+
 Matrix4x4 Transform::localMatrix() const {
     Matrix4x4 m = glm::translate(Matrix4x4(1.0f), localPosition_);
     m *= glm::mat4_cast(localRotation_);

@@ -72,6 +72,11 @@ protected:
     virtual void OnParentSet() {}  // RectTransform re-derives its layout
     static void MarkChanged() { ++changeStamp_; }
     inline static std::uint64_t changeStamp_ = 1;
+    // Hands this transform's place in the tree (parent link, children, local
+    // values) to `replacement`, a RectTransform taking over the object; the
+    // tree then points at the replacement. Every field below is handed over
+    // there: a field added here is added to HandOverTo too (Transform.cpp).
+    void HandOverTo(Transform& replacement);
 
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;

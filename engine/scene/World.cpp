@@ -98,13 +98,7 @@ void World::AttachComponent(SceneObject* obj, std::unique_ptr<Component> c, cons
     if (auto* rt = dynamic_cast<RectTransform*>(raw); rt && !dynamic_cast<RectTransform*>(obj->transform_)) {
         // A RectTransform replaces the plain transform, keeping place and children.
         Transform* old = obj->transform_;
-        rt->parent_ = old->parent_;
-        rt->children_ = old->children_;
-        rt->localPosition_ = old->localPosition_;
-        rt->localRotation_ = old->localRotation_;
-        rt->localScale_ = old->localScale_;
-        for (Transform* ch : rt->children_) ch->parent_ = rt;
-        if (rt->parent_) std::replace(rt->parent_->children_.begin(), rt->parent_->children_.end(), old, static_cast<Transform*>(rt));
+        old->HandOverTo(*rt);
         Unlist(old);  // it may still wait for its start pass
         old->MarkDestroyed();
         obj->components_[0] = std::move(c);  // frees the old transform

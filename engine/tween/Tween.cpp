@@ -207,7 +207,7 @@ void Tween::Restart(bool includeDelay) {
     if (!c) return;
     const bool moved = BackToStart(*c, includeDelay);
     c->playing = true;
-    if (moved) detail::Invoke(c->onRewind);
+    if (moved) detail::InvokeSlot(*c, &TweenCore::onRewind);
 }
 
 void Tween::Rewind(bool includeDelay) {
@@ -215,7 +215,7 @@ void Tween::Rewind(bool includeDelay) {
     if (!c) return;
     const bool moved = BackToStart(*c, includeDelay);
     c->playing = false;
-    if (moved) detail::Invoke(c->onRewind);
+    if (moved) detail::InvokeSlot(*c, &TweenCore::onRewind);
 }
 
 void Tween::Complete() {

@@ -20,6 +20,15 @@ void Invoke(const TweenCallback& fn) {
     }
 }
 
+void InvokeSlot(TweenCore& c, TweenCallback TweenCore::*slot) {
+    if (!(c.*slot)) return;
+    const uint32_t generation = c.generation;
+    TweenCallback fn = std::move(c.*slot);
+    c.*slot = nullptr;
+    Invoke(fn);
+    if (c.generation == generation && !(c.*slot)) c.*slot = std::move(fn);
+}
+
 float EaseOf(const TweenCore& c, float t) {
     if (c.ease == Ease::Custom) {
         if (!c.customEase) return t;
@@ -52,8 +61,11 @@ bool SequenceGoto(TweenCore& seq, float pos, bool runCallbacks) {
         SequenceItem& item = seq.items[static_cast<std::size_t>(i)];
         if (!item.tween) {
             if (forward && runCallbacks && item.start <= pos && (prev < item.start || prev < 0.0f)) {
-                Invoke(item.callback);
+                TweenCallback fn = std::move(item.callback);
+                item.callback = nullptr;
+                Invoke(fn);
                 if (guard.Changed()) return false;
+                seq.items[static_cast<std::size_t>(i)].callback = std::move(fn);
             }
             continue;
         }
@@ -126,7 +138,7 @@ void Startup(TweenCore& c) {
         }
         c.valuesSet = true;
     }
-    Invoke(c.onStart);
+    InvokeSlot(c, &TweenCore::onStart);
 }
 
 bool GotoElapsed(TweenCore& c, float elapsed, bool runCallbacks) {
@@ -172,16 +184,16 @@ bool GotoElapsed(TweenCore& c, float elapsed, bool runCallbacks) {
     }
 
     if (c.onUpdate) {
-        Invoke(c.onUpdate);
+        InvokeSlot(c, &TweenCore::onUpdate);
         if (guard.Changed()) return false;
     }
     if (after > before && c.onStepComplete) {
-        Invoke(c.onStepComplete);
+        InvokeSlot(c, &TweenCore::onStepComplete);
         if (guard.Changed()) return false;
     }
     if (toEnd && !c.complete) {
         c.complete = true;
-        Invoke(c.onComplete);
+        InvokeSlot(c, &TweenCore::onComplete);
         if (guard.Changed()) return false;
     }
     return true;

@@ -124,18 +124,15 @@ void TweenManager::Kill(TweenCore& c, bool complete, bool silent) {
         const float end = c.loops < 0 ? static_cast<float>(c.completedLoops + 1) * c.duration : c.TotalDuration();
         GotoElapsed(c, end);
         if (!c.alive || c.generation != guard.generation) return;  // the callback killed it already
-        if (c.loops < 0 && !c.complete) Invoke(c.onComplete);
+        if (c.loops < 0 && !c.complete) InvokeSlot(c, &TweenCore::onComplete);
         if (!c.alive || c.generation != guard.generation) return;
     }
     c.alive = false;
     ++c.generation;
     Unlist(c);
-    if (!silent) Invoke(c.onKill);
+    // Storage is reused only at the end of a step, never under a running callback.
     dead_.push_back(&c);
-    if (!stepping_ && pending_.empty()) {
-        // Outside a step nothing walks the lists: tidy up at once.
-        Compact();
-    }
+    if (!silent) InvokeSlot(c, &TweenCore::onKill);
 }
 
 void TweenManager::Recycle(TweenCore& c) {

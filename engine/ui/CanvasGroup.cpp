@@ -4,6 +4,7 @@
 
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/CanvasUpdate.h"
+#include "engine/ui/Selectable.h"
 
 namespace Kiva {
 
@@ -14,10 +15,20 @@ void CanvasGroup::SetAlpha(float a) {
     CanvasUpdate::MarkDrawListsDirty();
 }
 
+namespace {
+// Selectables below re-read whether they may be used.
+void NotifySelectables(CanvasGroup* g) {
+    std::vector<Selectable*> list;
+    g->GetComponentsInChildren(list, true);
+    for (Selectable* s : list) s->OnCanvasGroupChanged();
+}
+}  // namespace
+
 void CanvasGroup::SetInteractable(bool on) {
     if (interactable_ == on) return;
     interactable_ = on;
     CanvasUpdate::MarkDrawListsDirty();
+    NotifySelectables(this);
 }
 
 void CanvasGroup::SetBlocksRaycasts(bool on) {
@@ -30,6 +41,7 @@ void CanvasGroup::SetIgnoreParentGroups(bool on) {
     if (ignoreParentGroups_ == on) return;
     ignoreParentGroups_ = on;
     CanvasUpdate::MarkDrawListsDirty();
+    NotifySelectables(this);
 }
 
 float CanvasGroup::AlphaFor(const Transform* t) {
@@ -81,11 +93,14 @@ bool CanvasGroup::BlocksRaycastsFor(const Transform* t) {
 void CanvasGroup::OnEnable() {
     UIBehaviour::OnEnable();
     CanvasUpdate::MarkDrawListsDirty();
+    NotifySelectables(this);
 }
 
 void CanvasGroup::OnDisable() {
     UIBehaviour::OnDisable();
     CanvasUpdate::MarkDrawListsDirty();
+    NotifySelectables(this);
 }
+
 
 }  // namespace Kiva

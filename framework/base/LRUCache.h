@@ -29,13 +29,13 @@ namespace Zu::Vantor {
 template <class T>
 class LRUCache {
 public:
-    static constexpr int _DefaultCapacity = 1000;
-    static int DefaultCapacity() { return _DefaultCapacity; }
+    static constexpr int kDefaultCapacity = 1000;  // entries, when no capacity is given
+    static int DefaultCapacity() { return kDefaultCapacity; }
 
     using const_iterator = typename std::list<T>::const_iterator;
     using DiscardEvent = Kiva::Event<LRUCache&, EventArgs_TObject<T>&>;
 
-    LRUCache() : LRUCache(_DefaultCapacity) {}
+    LRUCache() : LRUCache(kDefaultCapacity) {}
     explicit LRUCache(int capacity) : Capacity_(capacity) {
         if (capacity < 0) throw std::invalid_argument("LRUCache capacity must be positive.");
     }

@@ -6,6 +6,8 @@
 #include "framework/ui/AnimationAgent.h"
 #include "framework/ui/DefaultUIViewConfigTable.h"
 #include "framework/ui/SortLayerUtil.h"
+#include "framework/ui/UIButton.h"
+#include "framework/ui/UIToastPanel.h"
 #include "framework/ui/UILayer.h"
 #include "framework/ui/UIPanelViewBase.h"
 #include "framework/ui/UIRoot.h"
@@ -28,6 +30,12 @@ void Install() {
     UIViewBase::RegisterComponent();
     Tavo::Game::UIPanelView::RegisterComponent();
     AnimationAgent::RegisterComponent();
+    UIButton::RegisterComponent();
+    UICDButton::RegisterComponent();
+    UIInputModule::RegisterComponent();
+    NoDrawGraphic::RegisterComponent();
+    UIToastItem::RegisterComponent();
+    UIToastPanel::RegisterComponent();
     Kiva::ComponentRegistry::Register<UICamera>("UICamera");
     // Window pools are declared in the boot scene: a pool object with its template.
     Kiva::ComponentRegistry::Register<ComponentPool>("ComponentPool")

@@ -17,6 +17,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/assets/SpriteAtlas.h"
+#include "engine/core/Ref.h"
+#include "engine/scene/Routine.h"
 #include "framework/base/MonoSingleton.h"
 #include "game/core/GameModuleBase.h"
 
@@ -29,6 +32,13 @@ public:
     static constexpr int INITIAL_PROGRESS = 40;
     static constexpr int PANEL_PROGRESS = 60;
     static constexpr int COMPLETE_PROGRESS = 100;
+
+    // Wake-up: frame rate 60, high background loading, the version keys.
+    void Init() override;
+    // The host's start, called once by the boot routine: registers the
+    // modules, starts loading the game atlas and the panel routine.
+    void Startup() override;
+    Kiva::SpriteAtlas* GetSpriteAtlas() const { return _spriteAtlas.Get(); }
 
     template <class T>
     T* GetModule() const {
@@ -79,6 +89,10 @@ protected:
 
 private:
     static void LogDuplicate(const char* type);
+    Kiva::Routine PanelRoutine();
+    void OnGameSceneLoaded(bool succ, const std::string& path);
+
+    Kiva::Ref<Kiva::SpriteAtlas> _spriteAtlas;
 };
 
 }  // namespace Tavo::Game

@@ -116,6 +116,10 @@ struct TweenCore {
 
 // Runs a callback, logging an exception that escapes it.
 void Invoke(const TweenCallback& fn);
+// Runs the callback in `slot` of `c`. The callback is moved out while it
+// runs, so it may replace itself (OnComplete from inside OnComplete) or
+// have its tween killed without being destroyed mid-call.
+void InvokeSlot(TweenCore& c, TweenCallback TweenCore::*slot);
 
 // Detects that a callback killed, recycled or re-aimed a tween.
 struct Guard {

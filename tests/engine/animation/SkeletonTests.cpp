@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/animation/Animator.h"
+#include "engine/assets/AssetCatalogue.h"
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/animation/SkeletonData.h"
 #include "engine/animation/SkeletonSystem.h"
@@ -65,6 +66,27 @@ TEST_F(SkeletonTest, ContentExampleLoadsAsDataAsset) {
     EXPECT_FLOAT_EQ(data->FindAnimation("walk")->duration, 0.6f);
 }
 
+TEST_F(SkeletonTest, ContentExampleLoadsThroughTheCatalogueAndPlays) {
+    struct RootGuard {
+        ~RootGuard() { AssetCatalogue::SetContentRoot({}); }
+    } restore;
+    AssetCatalogue::SetContentRoot(std::string(TAVO_SOURCE_DIR) + "/content");
+    AssetCatalogue::InitializeAsync().WaitForCompletion();
+    AssetOperation op =
+        AssetCatalogue::LoadAssetAsync<SkeletonData>("Assets/ABAsset/Game/Skelm/hero1/hero1_SkeletonData.asset");
+    auto* data = dynamic_cast<SkeletonData*>(op.WaitForCompletion());
+    ASSERT_NE(data, nullptr) << op.Error();
+    auto* s = SceneObject::Create("hero1")->AddComponent<SkeletonAnimation>();
+    s->SetSkeletonData(data);
+    ASSERT_TRUE(s->Initialize(true));
+    s->tracks().SetAnimation(0, "walk", true);
+    Frames(9);  // 0.15 s: the body's first bounce
+    EXPECT_NEAR(s->skeleton().bones()[1].position.y, 0.35f + 0.05f, 1e-3f);
+    std::vector<SkeletonDrawItem> items;
+    s->CollectDrawItems(items);
+    EXPECT_EQ(items.size(), 4u);
+}
+
 TEST_F(SkeletonTest, BadDataIsAnErrorNamingTheElement) {
     struct Case {
         const char* doc;
@@ -104,6 +126,19 @@ TEST_F(SkeletonTest, CompleteEventsForOneShotLoopingReplacedAndEmptyEntries) {
     for (int i = 0; i < 10; ++i) s->Advance(0.1f);
     EXPECT_EQ(completes, (std::vector<std::string>{"0:a"}));
     EXPECT_TRUE(s->tracks().GetCurrent(1)->IsEmpty());
+}
+
+TEST_F(SkeletonTest, QueuedAnimationTakesOverAtTheEndOfTheCurrentOne) {
+    SkeletonAnimation* s = Make();
+    s->tracks().SetAnimation(0, "b", false);
+    TrackEntry* next = s->tracks().AddAnimation(0, "a", true, 0.0f);
+    EXPECT_FLOAT_EQ(next->delay(), 0.5f);
+    s->Advance(0.4f);
+    EXPECT_EQ(s->tracks().GetCurrent(0)->animationName(), "b");
+    s->Advance(0.2f);
+    EXPECT_EQ(s->tracks().GetCurrent(0), next);
+    EXPECT_NEAR(next->trackTime(), 0.1f, 1e-5f);
+    EXPECT_EQ(completes, (std::vector<std::string>{"0:b"}));  // it reached its end before the queue took over
 }
 
 TEST_F(SkeletonTest, EmptyFadeLetsTheLowerTrackShowAgain) {

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/AssetCatalogue.h"
+#include "engine/assets/AssetCatalogueControls.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/assets/DataAsset.h"
 #include "engine/scene/SceneObject.h"
@@ -109,15 +110,15 @@ TEST_F(CatalogueTest, SubscriberAfterCompletionRunsAtTheNextPumpNotInsideTheCall
 }
 
 TEST_F(CatalogueTest, DelayAndFailureControlsForTests) {
-    AssetCatalogue::SetCompletionDelayFrames(3);
+    Testing::AssetCatalogueControls::SetCompletionDelayFrames(3);
     auto op = AssetCatalogue::LoadAssetAsync<TextAsset>("Assets/ABAsset/Text/a.txt");
     Frames(3);
     EXPECT_FALSE(op.IsDone());
     Frames(1);
     EXPECT_EQ(op.Status(), AssetStatus::Succeeded);
 
-    AssetCatalogue::SetCompletionDelayFrames(0);
-    AssetCatalogue::SetFailingKey("Assets/ABAsset/Text/a.txt");
+    Testing::AssetCatalogueControls::SetCompletionDelayFrames(0);
+    Testing::AssetCatalogueControls::SetFailingKey("Assets/ABAsset/Text/a.txt");
     LogCapture log;
     auto bad = AssetCatalogue::LoadAssetAsync<TextAsset>("Assets/ABAsset/Text/a.txt");
     Frames(1);
@@ -249,6 +250,34 @@ TEST_F(CatalogueTest, BlockingWaitOnSceneOperationsCarriesThemOut) {
     Frames(3);
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(log.Count(LogType::Error), 0u) << log.Dump();
+}
+
+TEST_F(CatalogueTest, SceneLoadsWaitingToStartBeginInPriorityOrder) {
+    std::vector<int> order;
+    auto load = [&](int priority) {
+        auto op = AssetCatalogue::LoadSceneAsync("Assets/Scenes/Game.scene", LoadSceneMode::Additive, true, priority);
+        op.AddCompleted(Action<AssetOperation>(this, [&order, priority](AssetOperation) { order.push_back(priority); }));
+        return op;
+    };
+    load(10);
+    load(100);
+    load(50);
+    load(100);  // ties keep request order
+    Frames(3);
+    EXPECT_EQ(order, (std::vector<int>{100, 100, 50, 10}));
+
+    // A load never jumps ahead of an unload requested before it.
+    order.clear();
+    auto first = load(1);
+    Frames(3);
+    ASSERT_TRUE(first.IsDone());
+    std::vector<std::string> steps;
+    auto unload = AssetCatalogue::UnloadSceneAsync(first);
+    unload.AddCompleted(Action<AssetOperation>(this, [&](AssetOperation) { steps.push_back("unload"); }));
+    auto urgent = load(1000);
+    urgent.AddCompleted(Action<AssetOperation>(this, [&](AssetOperation) { steps.push_back("load"); }));
+    Frames(4);
+    EXPECT_EQ(steps, (std::vector<std::string>{"unload", "load"}));
 }
 
 TEST_F(CatalogueTest, TemplateAskedForAsAComponentTypeHandsOutThatComponent) {

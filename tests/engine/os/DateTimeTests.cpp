@@ -36,18 +36,37 @@ TEST(DateTime, CalendarRoundTrips) {
 }
 
 TEST(DateTime, BadInputIsReportedNotThrown) {
-    Tavo::Testing::LogCapture logs;
-    EXPECT_EQ(DateTime(2023, 2, 29).Ticks(), 0);
-    EXPECT_EQ(DateTime(2024, 13, 1).Ticks(), 0);
-    EXPECT_EQ(DateTime::MaxValue().AddSeconds(1).Ticks(), DateTime::MaxTicks);
-    EXPECT_EQ(DateTime::MinValue().AddMilliseconds(-1).Ticks(), 0);
-    EXPECT_EQ(DateTime().AddSeconds(INT64_MAX).Ticks(), DateTime::MaxTicks);  // no overflow
-    // The extreme tick counts saturate too (the sanitizer build catches a negation of INT64_MIN).
-    EXPECT_EQ(DateTime::MaxValue().AddTicks(INT64_MIN).Ticks(), 0);
-    EXPECT_EQ(DateTime(2024, 2, 29).AddTicks(INT64_MIN).Ticks(), 0);
-    EXPECT_EQ(DateTime::MinValue().AddTicks(INT64_MAX).Ticks(), DateTime::MaxTicks);
-    EXPECT_EQ(DateTime::MaxValue().AddTicks(-DateTime::MaxTicks).Ticks(), 0);  // exactly the lower end: no clamp
-    EXPECT_EQ(logs.Count(LogType::Error), 8u);
+    constexpr const char* kInvalid = "DateTime: invalid date or time";
+    constexpr const char* kClamped = "DateTime: value outside 0001-01-01..9999-12-31, clamped";
+    struct Case {
+        const char* what;
+        DateTime (*make)();
+        std::int64_t ticks;
+        const char* error;  // null: no line
+    } cases[] = {
+        {"29 February of a common year", [] { return DateTime(2023, 2, 29); }, 0, kInvalid},
+        {"month 13", [] { return DateTime(2024, 13, 1); }, 0, kInvalid},
+        {"past the end", [] { return DateTime::MaxValue().AddSeconds(1); }, DateTime::MaxTicks, kClamped},
+        {"before the start", [] { return DateTime::MinValue().AddMilliseconds(-1); }, 0, kClamped},
+        {"no overflow", [] { return DateTime().AddSeconds(INT64_MAX); }, DateTime::MaxTicks, kClamped},
+        // The extreme tick counts saturate too (the sanitizer build catches a negation of INT64_MIN).
+        {"INT64_MIN ticks from the end", [] { return DateTime::MaxValue().AddTicks(INT64_MIN); }, 0, kClamped},
+        {"INT64_MIN ticks from a date", [] { return DateTime(2024, 2, 29).AddTicks(INT64_MIN); }, 0, kClamped},
+        {"INT64_MAX ticks", [] { return DateTime::MinValue().AddTicks(INT64_MAX); }, DateTime::MaxTicks, kClamped},
+        {"exactly the lower end", [] { return DateTime::MaxValue().AddTicks(-DateTime::MaxTicks); }, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Tavo::Testing::LogCapture logs;
+        EXPECT_EQ(c.make().Ticks(), c.ticks);
+        if (!c.error) {
+            EXPECT_EQ(logs.Count(), 0u) << logs.Dump();
+            continue;
+        }
+        ASSERT_EQ(logs.Count(), 1u) << logs.Dump();
+        EXPECT_EQ(logs.Lines()[0].type, LogType::Error);
+        EXPECT_EQ(logs.Lines()[0].message, c.error);
+    }
 }
 
 TEST(DateTime, CustomFormats) {

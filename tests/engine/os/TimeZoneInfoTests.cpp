@@ -42,12 +42,14 @@ TEST(TimeZoneInfo, OffsetsFromTzdataAndRules) {
 }
 
 TEST(TimeZoneInfo, RefusesUnknownAndEscapingIds) {
-    Tavo::Testing::LogCapture logs;
     for (const char* id : {"No/Such_Zone", "../../etc/passwd", "/etc/localtime", "Europe/../Europe/Berlin", ""}) {
         SCOPED_TRACE(id);
+        Tavo::Testing::LogCapture logs;
         EXPECT_EQ(TimeZoneInfo::FindSystemTimeZoneById(id), nullptr);
+        ASSERT_EQ(logs.Count(), 1u) << logs.Dump();
+        EXPECT_EQ(logs.Lines()[0].type, LogType::Error);
+        EXPECT_EQ(logs.Lines()[0].message, "TimeZoneInfo: unknown time zone id \"" + std::string(id) + "\"");
     }
-    EXPECT_EQ(logs.Count(LogType::Error), 5u);
 }
 
 TEST(TimeZoneInfo, PosixRuleStrings) {

@@ -19,7 +19,6 @@ namespace Tavo::Testing {
 void RenderFixture::SetUp() {
     EngineFixture::SetUp();
     RegisterRenderComponents();
-    SortingLayer::Reset();
     ResetMaterialEffectWarnings();
     Screen::SetSize(kSize, kSize);
     renderer = SdlRenderer::Create(kSize, kSize);
@@ -34,8 +33,6 @@ void RenderFixture::SetUp() {
 void RenderFixture::TearDown() {
     renderer.reset();
     EngineFixture::TearDown();
-    Screen::Reset();
-    SortingLayer::Reset();
 }
 
 void RenderFixture::Render() { renderer->RenderFrame(); }

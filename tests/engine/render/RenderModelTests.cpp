@@ -32,6 +32,15 @@ using Tavo::Testing::TempDir;
 
 namespace {
 
+// The error lines logged, in order.
+std::vector<std::string> Errors(const LogCapture& log) {
+    std::vector<std::string> out;
+    for (const auto& l : log.Lines())
+        if (l.type == LogType::Error) out.push_back(l.message);
+    return out;
+}
+using Lines = std::vector<std::string>;
+
 class RenderModelTest : public EngineFixture {
 protected:
     void SetUp() override {
@@ -128,7 +137,8 @@ TEST_F(RenderModelTest, CameraRefusesBadSettingsAndKeepsThem) {
     EXPECT_FLOAT_EQ(cam->orthoSize(), Camera::kDefaultOrthographicSize);
     EXPECT_FLOAT_EQ(cam->fieldOfView(), Camera::kDefaultFieldOfView);
     EXPECT_EQ(cam->rect(), (Rect{0, 0, 1, 1}));
-    EXPECT_EQ(log.Count(LogType::Error), 3u) << log.Dump();
+    EXPECT_EQ(Errors(log), (Lines{"Camera.SetOrthoSize: 0.000000 is not positive", "Camera.SetFieldOfView: 180.000000 is outside (0, 180)",
+                                  "Camera.SetRect: the rectangle must have a positive width and height"}));
 }
 
 TEST_F(RenderModelTest, ProjectionMatricesAgreeWithViewportConversion) {
@@ -245,7 +255,11 @@ TEST_F(RenderModelTest, SortingLayerIdsSurviveReorderingAndBadListsAreRefused) {
     EXPECT_FALSE(SortingLayer::ConfigureWithIds(std::vector<SortingLayer>{{5, "Default"}}));
     EXPECT_FALSE(SortingLayer::ConfigureWithIds(std::vector<SortingLayer>{{0, "X"}}));
     EXPECT_FALSE(SortingLayer::ConfigureWithIds(std::vector<SortingLayer>{{7, "X"}, {7, "Y"}}));
-    EXPECT_EQ(log.Count(LogType::Error), 5u) << log.Dump();
+    EXPECT_EQ(Errors(log), (Lines{"SortingLayer.Configure: layer 'A' appears twice; the list is refused",
+                                  "SortingLayer.Configure: a layer has an empty name; the list is refused",
+                                  "SortingLayer.Configure: \"Default\" must keep id 0; the list is refused",
+                                  "SortingLayer.Configure: id 0 belongs to \"Default\"; the list is refused",
+                                  "SortingLayer.Configure: id 7 of layer 'Y' is used twice; the list is refused"}));
     EXPECT_EQ(SortingLayer::NameToID("Units"), units) << "a refused list keeps the current one";
     EXPECT_EQ(SortingLayer::layers().size(), 3u);
 
@@ -308,7 +322,7 @@ TEST_F(RenderModelTest, MaterialRenderQueueFallsBackToShaderThenDefault) {
         if (c.set != -2) m.SetRenderQueue(c.set);
         EXPECT_EQ(m.renderQueue(), c.expected) << c.shader << " set " << c.set;
     }
-    EXPECT_EQ(log.Count(LogType::Error), 2u) << log.Dump();
+    EXPECT_EQ(Errors(log), (Lines{"Material.SetRenderQueue: queue 5001 is outside -1..5000", "Material.SetRenderQueue: queue -3 is outside -1..5000"}));
     ASSERT_NE(Shader::Register("Game/Ground", 1500), nullptr);
     EXPECT_EQ(Material("Game/Ground").renderQueue(), 1500);
 }
@@ -374,7 +388,7 @@ TEST_F(RenderModelTest, RendererRefusesUnknownSortingLayers) {
     r->SetSortingLayerName("Nope");
     r->SetSortingLayerID(12345);
     EXPECT_EQ(r->sortingLayerName(), "Units");
-    EXPECT_EQ(log.Count(LogType::Error), 2u);
+    EXPECT_EQ(Errors(log), (Lines{"Renderer: unknown sorting layer 'Nope'", "Renderer: sorting layer id 12345 is not a sorting layer"}));
 }
 
 TEST_F(RenderModelTest, SceneFileSetsRenderFieldsAndInstantiateCopiesThem) {
@@ -447,7 +461,7 @@ TEST_F(RenderModelTest, SpriteRendererBoundsFollowPivotScaleFlipAndDrawMode) {
     LogCapture log;
     EXPECT_EQ(Sprite::Create("bad", Rect{0, 0, 0, 10}), nullptr);
     EXPECT_EQ(Sprite::Create("bad", Rect{0, 0, 10, 10}, {0.5f, 0.5f}, 0.0f), nullptr);
-    EXPECT_EQ(log.Count(LogType::Error), 2u);
+    EXPECT_EQ(Errors(log), (Lines{"Sprite.Create: sprite 'bad' has an empty rectangle", "Sprite.Create: sprite 'bad' needs a positive pixelsPerUnit"}));
 }
 
 // ---------------------------------------------------------------------------
@@ -471,7 +485,9 @@ TEST_F(RenderModelTest, TemporaryRenderTexturesAreReusedBySizeAfterRelease) {
     RenderTexture::ReleaseTemporary(RenderTexture::Create(8, 8));
     RenderTexture::ReleaseTemporary(nullptr);
     EXPECT_EQ(RenderTexture::AcquireTemporary(0, 8), nullptr);
-    EXPECT_EQ(log.Count(LogType::Error), 3u) << log.Dump();
+    EXPECT_EQ(Errors(log), (Lines{"RenderTexture.ReleaseTemporary: 'TempBuffer 64x32' is not a temporary texture in use",
+                                  "RenderTexture.ReleaseTemporary: 'RenderTexture' is not a temporary texture in use",
+                                  "RenderTexture.AcquireTemporary: invalid size 0 x 8"}));
     EXPECT_GE(RenderTexture::TemporaryFreeCount(), free0 + 1);
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/os/Application.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"

@@ -150,3 +150,32 @@ TEST(TypeInfo, ShortNamesDropNamespaces) {
     EXPECT_EQ(TypeOf<std::vector<Kiva::Transform*>>().name.substr(0, 7), "vector<");
     EXPECT_EQ(TypeOf<UnitBase>().name, "UnitBase") << "anonymous namespaces are dropped too";
 }
+
+TEST_F(TransformTest, ARectTransformTakesOverThePlainTransformsPlaceInTheTree) {
+    Transform* parent = SceneObject::Create("parent")->GetTransform();
+    Transform* before = SceneObject::Create("before")->GetTransform();
+    SceneObject* o = SceneObject::Create("o");
+    Transform* after = SceneObject::Create("after")->GetTransform();
+    Transform* kid = SceneObject::Create("kid")->GetTransform();
+    for (Transform* t : {before, o->GetTransform(), after}) t->SetParent(parent, false);
+    kid->SetParent(o->GetTransform(), false);
+    Transform* old = o->GetTransform();
+    old->SetLocalPosition({1, 2, 3});
+    old->SetLocalEuler({0, 0, 30});
+    old->SetLocalScale({2, 3, 4});
+    const Vector3 kidWorld = kid->position();
+
+    auto* rt = o->AddComponent<RectTransform>();
+    ASSERT_EQ(o->GetTransform(), rt);
+    EXPECT_EQ(rt->parent(), parent);
+    EXPECT_EQ(rt->siblingIndex(), 1);
+    EXPECT_EQ(parent->child(1), rt);
+    EXPECT_EQ(parent->childCount(), 3);
+    ASSERT_EQ(rt->childCount(), 1);
+    EXPECT_EQ(rt->child(0), kid);
+    EXPECT_EQ(kid->parent(), rt);
+    ExpectNear(rt->localPosition(), {1, 2, 3});
+    ExpectNear(rt->localEuler(), {0, 0, 30});
+    ExpectNear(rt->localScale(), {2, 3, 4});
+    ExpectNear(kid->position(), kidWorld);
+}

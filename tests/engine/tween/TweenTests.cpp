@@ -205,6 +205,26 @@ TEST_F(TweenTest, SequenceEaseWarpsTheWholeTimeline) {
     EXPECT_EQ(t->localPosition().x, 2.0f);
 }
 
+TEST_F(TweenTest, SequenceLoopsRestartAndYoyo) {
+    for (LoopType type : {LoopType::Restart, LoopType::Yoyo}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        Transform* t = Make();
+        int callbacks = 0, steps = 0;
+        float midSecondLoop = -1.0f;
+        Sequence s = Tweens::NewSequence();
+        s.Append(Tweens::LocalMoveX(t, 1.0f, 0.5f).SetEase(Ease::Linear)).AppendCallback([&] { ++callbacks; });
+        s.SetLoops(2, type).OnStepComplete([&] { ++steps; });
+        Run(0.75f, 0.125f);
+        midSecondLoop = t->localPosition().x;
+        Run(0.5f, 0.125f);
+        EXPECT_NEAR(midSecondLoop, 0.5f, 1e-5f);  // restart: 0 -> 1 again; yoyo: back from 1
+        EXPECT_EQ(t->localPosition().x, type == LoopType::Restart ? 1.0f : 0.0f);
+        EXPECT_EQ(steps, 2);
+        EXPECT_EQ(callbacks, type == LoopType::Restart ? 2 : 1);  // callbacks fire going forward only
+        EXPECT_FALSE(s.IsActive());
+    }
+}
+
 TEST_F(TweenTest, EmptySequenceCompletesOnItsNextStep) {
     bool done = false;
     Tweens::NewSequence().OnComplete([&] { done = true; });
@@ -237,6 +257,14 @@ TEST_F(TweenTest, DestroyedTargetDiesSilently) {
     EXPECT_EQ(calls, before);
     EXPECT_FALSE(tw.IsActive());
     EXPECT_EQ(log.Count(LogType::Error) + log.Count(LogType::Exception), 0u) << log.Dump();
+}
+
+TEST_F(TweenTest, TweensOnInactiveObjectsKeepRunning) {
+    Transform* t = Make();
+    t->GetSceneObject()->SetActive(false);
+    Tweens::LocalMoveX(t, 1.0f, 0.5f);
+    Frames(40);
+    EXPECT_EQ(t->localPosition().x, 1.0f);
 }
 
 TEST_F(TweenTest, ExceptionInCallbackIsLoggedAndTweensGoOn) {
@@ -318,6 +346,37 @@ TEST_F(TweenTest, ReusedSequenceRewoundFromItsOwnCompletion) {
         EXPECT_EQ(t->localPosition().y, 0.0f);
     }
     EXPECT_EQ(shown, 2);
+}
+
+TEST_F(TweenTest, CallbacksMayReplaceOrKillTheirOwnTween) {
+    // Big captures live on the heap: a callback destroyed while it runs would be a use after free.
+    Transform* t = Make();
+    std::vector<std::string> log;
+    const std::string tag(64, 'x');
+    Sequence s = Tweens::NewSequence();
+    s.Append(Tweens::LocalMoveX(t, 1.0f, 0.2f)).SetAutoKill(false);
+    s.AppendCallback([&, tag, s]() mutable {
+        log.push_back("callback" + tag.substr(0, 1));
+        s.Kill();
+    });
+    Sequence again = Tweens::NewSequence();
+    again.AppendInterval(0.1f).SetAutoKill(false);
+    again.OnComplete([&, tag, again]() mutable {
+        log.push_back("first" + tag.substr(0, 1));
+        again.OnComplete([&, tag] { log.push_back("second" + tag.substr(0, 1)); });
+    });
+    Tween tw = Tweens::LocalMoveY(t, 1.0f, 0.2f);
+    tw.OnComplete([&, tag, tw]() mutable {
+        log.push_back("kill-self" + tag.substr(0, 1));
+        tw.Kill();
+    });
+    tw.Complete();  // outside a step
+    Run(0.3f);      // the first sequence's callback kills it before its completion
+    again.Restart();
+    Run(0.2f);
+    EXPECT_EQ(log, (std::vector<std::string>{"kill-selfx", "firstx", "callbackx", "secondx"}));
+    EXPECT_FALSE(s.IsActive());
+    EXPECT_FALSE(tw.IsActive());
 }
 
 TEST_F(TweenTest, ShapedKindsReturnExactlyToTheirRestingValues) {

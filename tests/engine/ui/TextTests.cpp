@@ -12,7 +12,7 @@ using Tavo::Testing::UiFixture;
 
 namespace {
 
-class TextTest : public UiFixture {
+class TextLabelTest : public UiFixture {
 protected:
     Text* MakeLabel(const char* name, Vector2 size, int fontSize = 20) {
         if (!canvas_) canvas_ = MakeCanvas("Root");
@@ -62,7 +62,7 @@ TEST(FixedAdvanceTextMeasurer, BreaksLatinAtSpacesAndCjkBetweenAnyTwoCharacters)
     }
 }
 
-TEST_F(TextTest, PreferredSizeIsKnownTheFrameAfterTheTextChanges) {
+TEST_F(TextLabelTest, PreferredSizeIsKnownTheFrameAfterTheTextChanges) {
     Text* t = MakeLabel("Label", {100, 30});
     t->SetText("hi");
     Frames(1);
@@ -77,7 +77,7 @@ TEST_F(TextTest, PreferredSizeIsKnownTheFrameAfterTheTextChanges) {
     EXPECT_EQ(LineTexts(t), (std::vector<std::string>{"hello", "there"}));
 }
 
-TEST_F(TextTest, ColourTagsBecomeRunsAndLinesFollowTheAlignment) {
+TEST_F(TextLabelTest, ColourTagsBecomeRunsAndLinesFollowTheAlignment) {
     Text* t = MakeLabel("Label", {200, 100});
     t->SetColor(Color::White());
     t->SetAlignment(TextAnchor::MiddleCenter);
@@ -95,7 +95,7 @@ TEST_F(TextTest, ColourTagsBecomeRunsAndLinesFollowTheAlignment) {
     EXPECT_FLOAT_EQ(line.origin.y, 12.0f);   // 24 high, centred in 100
 }
 
-TEST_F(TextTest, AnUnclosedTagOrAMissingFontIsReportedAndTheTextStillDraws) {
+TEST_F(TextLabelTest, AnUnclosedTagOrAMissingFontIsReportedAndTheTextStillDraws) {
     struct NoFonts : FixedAdvanceTextMeasurer {
         bool HasFont(std::string_view font) const override { return font.empty(); }
     };

@@ -17,14 +17,6 @@ namespace Tavo::Testing {
 
 class UiFixture : public EngineFixture {
 protected:
-    void SetUp() override {
-        Kiva::Screen::Reset();
-        EngineFixture::SetUp();
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        Kiva::Screen::Reset();
-    }
 
     static Kiva::Canvas* MakeCanvas(const char* name, int sortingOrder = 0, Kiva::Transform* parent = nullptr,
                                     bool raycaster = true) {

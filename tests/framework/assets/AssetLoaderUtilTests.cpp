@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/AssetCatalogueControls.h"
 #include "engine/assets/DataAsset.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/assets/SpriteAtlas.h"
@@ -101,7 +102,7 @@ TEST_F(AssetLoaderUtilLoads, MissingAssetCallsBackLaterWithFailure) {
 }
 
 TEST_F(AssetLoaderUtilLoads, UnreadableAssetReportsFailure) {
-    Kiva::AssetCatalogue::SetFailingKey("Assets/ABAsset/Text/Hello.txt");
+    Kiva::Testing::AssetCatalogueControls::SetFailingKey("Assets/ABAsset/Text/Hello.txt");
     LoadRecord r;
     AssetLoaderUtil::LoadAssetAsync<Kiva::TextAsset>("Text/Hello.txt", Recorder(r));
     Frames(3);

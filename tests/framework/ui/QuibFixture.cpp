@@ -72,11 +72,8 @@ void QuibFixture::SetUp() {
 }
 
 void QuibFixture::TearDown() {
-    EngineFixture::TearDown();
+    EngineFixture::TearDown();  // sorting layers, screen and clocks back to their defaults
     table.reset();
-    Kiva::SortingLayer::Reset();
-    Kiva::Screen::Reset();
-    Kiva::Time::SetScale(1.0f);
 }
 
 void QuibFixture::BuildRoot(const std::vector<std::string>& layers) {

@@ -205,7 +205,7 @@ TEST_F(SortLayerNames, KnownNamesAreCachedUnknownNamesAreInvalid) {
     EXPECT_NE(id, Kiva::SortingLayer::kDefaultID);
     EXPECT_EQ(SortLayerUtil::cacheCount(), 1);
     // The cache answers for a layer the engine no longer knows, until cleared.
-    Kiva::SortingLayer::Reset();
+    ASSERT_TRUE(Kiva::SortingLayer::Configure({"Default"}));
     EXPECT_TRUE(SortLayerUtil::ConvertNameToID("UI", id));
     SortLayerUtil::ClearCache();
     EXPECT_FALSE(SortLayerUtil::ConvertNameToID("UI", id));

@@ -198,3 +198,42 @@ TEST(BypassCertificate, GivesTheVerdictOfChainAndHostValidation) {
     BypassCertificate handler;
     EXPECT_FALSE(handler.ValidateCertificate({1, 2, 3}));
 }
+
+#include "engine/assets/AssetCatalogue.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Image.h"
+#include "framework/assets/AAS.h"
+#include "game/core/SetItemIcon.h"
+
+namespace {
+
+class SetItemIconTest : public Tavo::Testing::EngineFixture {
+protected:
+    void SetUp() override {
+        Kiva::AssetCatalogue::SetContentRoot(std::filesystem::path(TAVO_SOURCE_DIR) / "content");
+        Zu::Vantor::AASystem::AAS::InstallStartHook();
+        EngineFixture::SetUp();
+    }
+    void TearDown() override {
+        EngineFixture::TearDown();
+        Kiva::AssetCatalogue::SetContentRoot({});
+    }
+};
+
+}  // namespace
+
+TEST_F(SetItemIconTest, SetsTheSpriteOrStaysTransparentOnAFailedLoad) {
+    auto* ok = Kiva::SceneObject::Create("Ok", true)->AddComponent<Kiva::Image>();
+    auto* bad = Kiva::SceneObject::Create("Bad", true)->AddComponent<Kiva::Image>();
+    int finished = 0;
+    SetItemIcon::SetIconAsync("SpriteAtls/GameAtlas.spriteatlasv2", "Unit_10001", ok, true, true, [&] { ++finished; });
+    SetItemIcon::SetIconAsync("SpriteAtls/Missing.spriteatlasv2", "Unit_10001", bad, true, true, [&] { ++finished; });
+    EXPECT_FLOAT_EQ(ok->color().a, 0.0f) << "transparent while loading";
+    ASSERT_TRUE(Kiva::HeadlessRunner().RunUntil([&] { return ok->sprite() != nullptr; }, 30));
+    Frames(3);
+    EXPECT_EQ(ok->sprite()->Name(), "Unit_10001");
+    EXPECT_FLOAT_EQ(ok->color().a, 1.0f);
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(bad->sprite(), nullptr);
+    EXPECT_FLOAT_EQ(bad->color().a, 0.0f) << "a failed load leaves the image transparent";
+}
