@@ -174,7 +174,10 @@ TEST_F(CanvasTest, MasksAndRectClipsCullPointerHitsAndDrawItems) {
     EXPECT_EQ(item(inner).maskParent, item(maskImg).depth);
     EXPECT_TRUE(item(inner).maskValid);
 
-    // Nested clips intersect; moving the child back inside un-culls it.
+    EXPECT_EQ(Mask::StencilDepthFor(inner->GetTransform()), 1);
+    EXPECT_EQ(Mask::StencilDepthFor(maskImg->GetTransform()), 0);
+
+    // Moving the culled child back inside un-culls it.
     b->rectTransform()->SetAnchoredPosition({0, 0});
     Frames(1);
     EXPECT_FALSE(item(b).culled);
