@@ -11,9 +11,12 @@ bash scripts/install-deps.sh
 bash scripts/check-includes.sh
 
 JOBS=$(nproc 2>/dev/null || echo 4)
+# Five builds in CI: a compiler cache, when installed, keeps the repeat runs short.
+LAUNCHER=()
+command -v ccache >/dev/null && LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 run_suite() {  # <build dir> <extra cmake args...>
   local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVO_WERROR=ON "$@" >/dev/null
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVO_WERROR=ON "${LAUNCHER[@]}" "$@" >/dev/null
   cmake --build "$dir" -j "$JOBS"
   ctest --test-dir "$dir" --output-on-failure -j "$JOBS" --timeout 300
 }

@@ -1,6 +1,7 @@
 #include "engine/main/EngineServices.h"
 
 #include "engine/assets/RemoteCatalogue.h"
+#include "engine/animation/Animation.h"
 #include "engine/animation/SkeletonSystem.h"
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/core/Services.h"
@@ -72,6 +73,7 @@ void RegisterEngineServices() {
     RemoteCatalogue::RegisterService();
     Services::Register({"input", &Input::InitService, &Input::ShutdownService});
     Services::Register({"ui", &UIService::Init, &UIService::Shutdown});
+    Services::Register({"clip animation", &Animation::InitService, &Animation::ShutdownService});
     Tweens::RegisterService();
     SkeletonSystem::RegisterService();
     // main

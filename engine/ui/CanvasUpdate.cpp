@@ -153,6 +153,7 @@ private:
             it.rotated = std::fabs(toCanvas[0][1]) > 1e-5f || std::fabs(toCanvas[1][0]) > 1e-5f;
             const Color tint = graphic->tintColor();
             const Color gc = graphic->color();
+            it.groupAlpha = st.alpha;
             it.inheritedTint = Color{tint.r, tint.g, tint.b, tint.a * st.alpha};
             it.color = Color{gc.r * tint.r, gc.g * tint.g, gc.b * tint.b, gc.a * tint.a * st.alpha};
             if (graphic->maskable()) {
@@ -174,6 +175,8 @@ private:
             it.showMaskGraphic = !isMask || mask->showMaskGraphic();
             dl.items.push_back(it);
             const int index = it.depth;
+            graphic->drawBatch_ = batch;
+            graphic->drawIndex_ = index;
             if (st.raycaster) st.raycaster->items_.push_back(GraphicRaycaster::ItemRef{batch, index});
             if (isMask) {
                 st.maskParent = index;
@@ -242,6 +245,22 @@ UIState& UIState::Get() {
 }
 
 void CanvasUpdate::MarkDrawListsDirty() { UIState::Get().Touch(); }
+
+void CanvasUpdate::RefreshItemColor(Graphic* g) {
+    Canvas* b = g->drawBatch_.Get();
+    UIState& s = UIState::Get();
+    const bool built = s.uiStamp == s.builtUiStamp && Transform::changeStamp() == s.builtTransformStamp;
+    if (!b || !built || g->drawIndex_ < 0 || g->drawIndex_ >= static_cast<int>(b->drawList_.items.size()) ||
+        b->drawList_.items[static_cast<std::size_t>(g->drawIndex_)].graphic != g) {
+        MarkDrawListsDirty();
+        return;
+    }
+    UIDrawItem& it = b->drawList_.items[static_cast<std::size_t>(g->drawIndex_)];
+    const Color tint = g->tintColor();
+    const Color gc = g->color();
+    it.inheritedTint = Color{tint.r, tint.g, tint.b, tint.a * it.groupAlpha};
+    it.color = Color{gc.r * tint.r, gc.g * tint.g, gc.b * tint.b, gc.a * tint.a * it.groupAlpha};
+}
 
 void CanvasUpdate::QueueGraphicRebuild(Graphic* g) {
     if (!g || g->queued_) return;

@@ -22,6 +22,9 @@ public:
     static void Run();
     // Something that the draw lists depend on changed (the UI components call it).
     static void MarkDrawListsDirty();
+    // A graphic's colour or tint changed: its draw item is updated in place
+    // (a full refresh when it has none yet).
+    static void RefreshItemColor(Graphic* g);
     // Queues `g` for a rebuild in the next pass.
     static void QueueGraphicRebuild(Graphic* g);
     static void DequeueGraphic(Graphic* g);

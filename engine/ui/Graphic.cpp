@@ -32,6 +32,7 @@ void Graphic::SetColor(Color c) {
     if (color_ == c) return;
     color_ = c;
     SetVerticesDirty();
+    CanvasUpdate::RefreshItemColor(this);
 }
 
 void Graphic::SetAlpha(float a) {
@@ -77,10 +78,11 @@ Canvas* Graphic::canvas() const {
     return canvas_.Get();
 }
 
+// The draw items refer to the graphic for its mesh and lines, so a new mesh
+// needs no draw-list refresh; colour changes update the item in place.
 void Graphic::SetVerticesDirty() {
     verticesDirty_ = true;
     if (IsEnabledInHierarchy()) CanvasUpdate::QueueGraphicRebuild(this);
-    CanvasUpdate::MarkDrawListsDirty();
 }
 
 void Graphic::SetMaterialDirty() { CanvasUpdate::MarkDrawListsDirty(); }
@@ -105,7 +107,6 @@ void Graphic::Rebuild() {
     for (const auto& c : GetSceneObject()->components())
         if (auto* m = dynamic_cast<MeshModifier*>(c.get()))
             if (auto* b = dynamic_cast<Behaviour*>(c.get()); !b || b->enabled()) m->ModifyMesh(vh);
-    CanvasUpdate::MarkDrawListsDirty();
 }
 
 Rect Graphic::GetPixelAdjustedRect() const {
@@ -134,7 +135,7 @@ void Graphic::CrossFadeColor(Color target, float duration, bool ignoreTimeScale,
     if (duration <= 0.0f || !IsEnabledInHierarchy()) {
         if (!(tint_ == target)) {
             tint_ = target;
-            CanvasUpdate::MarkDrawListsDirty();
+            CanvasUpdate::RefreshItemColor(this);
         }
         return;
     }
@@ -160,7 +161,7 @@ void Graphic::UpdateCrossFades() {
         const float t = std::clamp(f.elapsed / f.duration, 0.0f, 1.0f);
         g->tint_ = Color{f.from.r + (f.to.r - f.from.r) * t, f.from.g + (f.to.g - f.from.g) * t,
                          f.from.b + (f.to.b - f.from.b) * t, f.from.a + (f.to.a - f.from.a) * t};
-        CanvasUpdate::MarkDrawListsDirty();
+        CanvasUpdate::RefreshItemColor(g);
         if (t >= 1.0f) {
             g->fadeIndex_ = -1;
             continue;

@@ -120,6 +120,9 @@ private:
     bool clipValid_ = false;
     Color tint_ = Color::White();
     int fadeIndex_ = -1;
+    // Where the draw lists hold this graphic (refreshed in place for colour changes).
+    Ref<Canvas> drawBatch_;
+    int drawIndex_ = -1;
 };
 
 }  // namespace Kiva

@@ -19,6 +19,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/LoopListView.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RawImage.h"
@@ -163,6 +164,18 @@ void RegisterUIComponents() {
     ComponentRegistry::Register<ContentSizeFitter>("ContentSizeFitter")
         .Field("horizontalFit", &ContentSizeFitter::horizontalFit_)
         .Field("verticalFit", &ContentSizeFitter::verticalFit_);
+    ComponentRegistry::Register<LoopListItem>("LoopListItem");
+    ComponentRegistry::Register<LoopListView>("LoopListView")
+        .Field("itemTemplates", &LoopListView::itemTemplates_)
+        .Field("arrangeType", &LoopListView::arrange_)
+        .Field("itemPadding", &LoopListView::itemPadding_)
+        .Field("recycleMargin", &LoopListView::recycleMargin_);
+    ComponentRegistry::Register<LoopGridView>("LoopGridView")
+        .Field("itemTemplates", &LoopGridView::itemTemplates_)
+        .Field("columnCount", &LoopGridView::columns_)
+        .Field("itemSize", &LoopGridView::itemSize_)
+        .Field("itemPadding", &LoopGridView::itemPadding_)
+        .Field("recycleMargin", &LoopGridView::recycleMargin_);
     ComponentRegistry::Register<ScrollRect>("ScrollRect")
         .Field("content", &ScrollRect::content_)
         .Field("viewport", &ScrollRect::viewport_)

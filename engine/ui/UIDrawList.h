@@ -14,7 +14,9 @@
 // Colour: `color` is the final colour of a plain quad (graphic colour x the
 // cross-fade tint, alpha x the canvas groups' alpha). Mesh vertices already
 // carry the graphic colour; a renderer drawing the mesh multiplies them by
-// `inheritedTint` only.
+// `inheritedTint` only (the tint, its alpha x `groupAlpha`). Colour changes
+// update the item in place; a new mesh or new text lines need no refresh,
+// since they are read from the graphic.
 //
 // Masks: `clipRect` (when `clipValid`) is the rectangular clipping of the
 // enclosing RectMask2Ds; `maskRect` (when `maskValid`) the intersection of
@@ -41,6 +43,7 @@ struct UIDrawItem {
     Rect canvasRect;                    // bounding rectangle in canvas space
     Color color = Color::White();
     Color inheritedTint = Color::White();
+    float groupAlpha = 1.0f;            // the canvas groups' alpha product
     Rect clipRect;
     Rect maskRect;
     int maskParent = -1;

@@ -7,6 +7,7 @@
 #include "framework/ui/DefaultUIViewConfigTable.h"
 #include "framework/ui/SortLayerUtil.h"
 #include "framework/ui/UIButton.h"
+#include "framework/ui/UIConfirmPanel.h"
 #include "framework/ui/UIToastPanel.h"
 #include "framework/ui/UILayer.h"
 #include "framework/ui/UIPanelViewBase.h"
@@ -36,6 +37,7 @@ void Install() {
     NoDrawGraphic::RegisterComponent();
     UIToastItem::RegisterComponent();
     UIToastPanel::RegisterComponent();
+    UIConfirmPanel::RegisterComponent();
     Kiva::ComponentRegistry::Register<UICamera>("UICamera");
     // Window pools are declared in the boot scene: a pool object with its template.
     Kiva::ComponentRegistry::Register<ComponentPool>("ComponentPool")

@@ -105,6 +105,8 @@ public:
     // Framework ----------------------------------------------------------------
     void callOnWindowOpen() { OnWindowOpen(); }
     void callOnWindowClose() { OnWindowClose(); }
+    // The node's own Init stays callable beside the window's.
+    using UIBranchNode::Init;
     void Init(std::string_view path, std::string_view templateName);
     void Release() override;
     void callViewVisible(bool visible);

@@ -174,7 +174,6 @@ private:
     std::vector<TweenCore*> dead_;  // killed, recycled at the end of the step
     std::vector<TweenCore*> pending_;  // made during the step; listed at its end
     bool stepping_ = false;
-    int live_ = 0;
 };
 
 template <class Pred, class Fn>
