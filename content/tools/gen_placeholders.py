@@ -235,6 +235,7 @@ def sprites():
                                       ("Icon_Attack", "c15411", "square", "攻"), ("Icon_HP", "259e00", "square", "血"),
                                       ("Icon_Chest", "a0662a", "square", "箱"), ("RedDot", "e02020", "circle", None)):
         out.append(icon(name, colour, shape, text, 32 if name == "RedDot" else 64))
+    out += skeleton_parts(units)
     white = canvas(8, 8)
     ImageDraw.Draw(white).rectangle((0, 0, 7, 7), fill=(255, 255, 255, 255))
     out.append(Sprite("White", white, border=[2, 2, 2, 2]))
@@ -242,6 +243,36 @@ def sprites():
     dupes = sorted({n for n in names if names.count(n) > 1})
     if dupes:
         sys.exit("duplicate sprite names: " + ", ".join(dupes))
+    return out
+
+
+def skeleton_parts(units):
+    """One flat sprite per attachment the skeleton assets name, in the tier
+    colour of the unit whose resource prefixes it ("hero1_body")."""
+    tiers = {row["Resource"]: row["Tier"] or 0 for row in units if row["Resource"]}
+    root = os.path.join(CONTENT, "Assets", "ABAsset", "Game", "Skelm")
+    seen, out = set(), []
+    for folder, _, files in sorted(os.walk(root)):
+        for name in sorted(files):
+            if not name.endswith(".asset"):
+                continue
+            with open(os.path.join(folder, name), encoding="utf-8") as f:
+                doc = json.load(f)
+            for slot in doc.get("fields", {}).get("skeleton", {}).get("slots", []):
+                part = slot.get("attachment")
+                if not part or part in seen:
+                    continue
+                seen.add(part)
+                res = part.rsplit("_", 1)[0]
+                colour = rgb(TIER_COLOURS.get(tiers.get(res, 0), "7d7d7d"))
+                if part.endswith("head"):
+                    colour = (250, 224, 196)
+                w = max(8, int(slot.get("width", 0.3) * PIXELS_PER_UNIT))
+                h = max(8, int(slot.get("height", 0.3) * PIXELS_PER_UNIT))
+                im = canvas(w, h)
+                d = ImageDraw.Draw(im)
+                d.rounded_rectangle((0, 0, w - 1, h - 1), min(w, h) // 3, fill=colour + (255,), outline=shade(colour, 0.5) + (255,), width=2)
+                out.append(Sprite(part, im))
     return out
 
 

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/animation/SkeletonData.h"
+#include "engine/animation/SkeletonGraphic.h"
+#include "engine/animation/SkeletonInstance.h"
 #include "engine/os/Screen.h"
 #include "engine/platform/sdl/MaterialEffects.h"
 #include "engine/platform/sdl/SdlRenderer.h"
@@ -16,6 +19,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIDrawList.h"
+#include "internal/WorldPass.h"
 
 namespace Kiva {
 
@@ -137,7 +141,15 @@ void CanvasPass::Draw(SdlRenderer& out) {
             if (clipped) out.SetClip(clip);
             else out.ClearClip();
             const MaterialEffect fx = ResolveMaterialEffect(item.graphic->materialForRendering());
-            if (const auto* text = dynamic_cast<const Text*>(item.graphic)) {
+            if (const auto* skel = dynamic_cast<const SkeletonGraphic*>(item.graphic)) {
+                thread_local std::vector<SkeletonDrawItem> parts;
+                parts.clear();
+                skel->CollectDrawItems(parts);
+                CameraView cv;
+                cv.viewProjection = view.viewProjection;
+                cv.pixels = view.pixels;
+                WorldPass::DrawSkeletonItems(out, cv, parts, fx, view.overlay);
+            } else if (const auto* text = dynamic_cast<const Text*>(item.graphic)) {
                 DrawText(out, view, item, *text, fx);
             } else if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
                 const Sprite* sprite = image->sprite();

@@ -50,10 +50,11 @@ MaterialEffect ResolveMaterialEffect(const Material* m) {
     if (m->HasColor(kColorF)) e.overlay = m->GetColor(kColorF);
     if (m->HasFloat(kFill)) e.fillPhase = std::clamp(m->GetFloat(kFill), 0.0f, 1.0f);
     if (m->HasTexture(kMainTex)) e.texture = m->GetTexture(kMainTex);
+    e.uvOffset += m->mainTextureOffset();
     if (m->HasColor(kMainTexST)) {
         const Color st = m->GetColor(kMainTexST);
         e.uvScale = {st.r, st.g};
-        e.uvOffset = {st.b, st.a};
+        e.uvOffset += Vector2(st.b, st.a);
     }
     return e;
 }

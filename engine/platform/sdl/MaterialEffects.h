@@ -21,6 +21,10 @@
 //   "_MainTex"               the texture (when the renderer has none)
 //   "_MainTex_ST"            colour read as (scale x, scale y, offset x, offset y)
 //                            of the texture coordinates
+//   main texture offset      (Material::SetMainTextureOffset) added to the
+//                            offset; an offset or scale repeats the whole
+//                            texture on quads that take the direct path (and
+//                            is clamped on the others: SDL does not wrap)
 // Main thread only.
 #include <string>
 

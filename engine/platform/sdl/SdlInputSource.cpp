@@ -1,4 +1,4 @@
-#include "internal/SdlInputSource.h"
+#include "engine/platform/sdl/SdlInputSource.h"
 
 #include <SDL.h>
 

@@ -18,7 +18,7 @@
 #include "engine/platform/sdl/FontLibrary.h"
 #include "engine/platform/sdl/SdlTextMeasurer.h"
 #include "engine/ui/CanvasUpdate.h"
-#include "internal/SdlInputSource.h"
+#include "engine/platform/sdl/SdlInputSource.h"
 #include "internal/SdlWindow.h"
 
 namespace Kiva {

@@ -179,6 +179,8 @@ private:
     Stats stats_;
     Stats building_;
     bool reportedGeometryError_ = false;
+    bool onSurface_ = true;  // drawing into the frame surface (not a render texture)
+    int clipX_ = 0, clipY_ = 0, clipW_ = 0, clipH_ = 0;  // SDL coordinates; the whole target when unclipped
     friend class WorldPass;
     friend class CanvasPass;
 };

@@ -47,6 +47,26 @@ void TextureCache::DropTextures(Entry& e) {
         if (t) SDL_DestroyTexture(t);
         t = nullptr;
     }
+    for (SDL_Surface*& s : e.derived) {
+        if (s) SDL_FreeSurface(s);
+        s = nullptr;
+    }
+}
+
+SDL_Surface* TextureCache::Pixels(Entry& e, TextureVariant variant) {
+    if (e.target || !e.pixels) return nullptr;
+    if (variant == TextureVariant::Plain) return e.pixels;
+    SDL_Surface*& d = e.derived[static_cast<int>(variant)];
+    if (d) return d;
+    if (variant == TextureVariant::Gray) {
+        d = Derive(e.pixels, [](Uint8& r, Uint8& g, Uint8& b, Uint8&) {
+            const Uint8 l = static_cast<Uint8>((r * 77 + g * 150 + b * 29) >> 8);
+            r = g = b = l;
+        });
+    } else {
+        d = Derive(e.pixels, [](Uint8& r, Uint8& g, Uint8& b, Uint8&) { r = g = b = 255; });
+    }
+    return d;
 }
 
 void TextureCache::SetRenderer(SDL_Renderer* renderer) {
@@ -139,18 +159,8 @@ SDL_Texture* TextureCache::Texture(Entry& e, TextureVariant variant) {
     if (e.target) return e.variants[0];
     if (e.variants[v]) return e.variants[v];
     if (!renderer_ || !e.pixels) return nullptr;
-    SDL_Surface* src = e.pixels;
-    SDL_Surface* derived = nullptr;
-    if (variant == TextureVariant::Gray) {
-        derived = Derive(src, [](Uint8& r, Uint8& g, Uint8& b, Uint8&) {
-            const Uint8 l = static_cast<Uint8>((r * 77 + g * 150 + b * 29) >> 8);
-            r = g = b = l;
-        });
-    } else if (variant == TextureVariant::White) {
-        derived = Derive(src, [](Uint8& r, Uint8& g, Uint8& b, Uint8&) { r = g = b = 255; });
-    }
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, derived ? derived : src);
-    if (derived) SDL_FreeSurface(derived);
+    SDL_Surface* src = Pixels(e, variant);
+    SDL_Texture* t = src ? SDL_CreateTextureFromSurface(renderer_, src) : nullptr;
     if (!t) {
         Log::Error(std::string("Renderer: texture upload failed: ") + SDL_GetError());
         return nullptr;

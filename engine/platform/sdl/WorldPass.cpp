@@ -6,7 +6,12 @@
 
 #include "engine/platform/sdl/MaterialEffects.h"
 #include "engine/platform/sdl/SdlRenderer.h"
+#include "engine/animation/SkeletonAnimation.h"
+#include "engine/animation/SkeletonData.h"
 #include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/SortingLayer.h"
 #include "engine/render/Sprite.h"
@@ -92,7 +97,22 @@ void WorldPass::Draw(SdlRenderer& out, Camera& camera) {
     view.pixels = camera.pixelRect();
     for (Renderer* r : Collect(camera)) {
         ++out.building_.renderers;
-        if (auto* sprite = dynamic_cast<SpriteRenderer*>(r)) DrawSprite(out, view, *sprite);
+        thread_local std::vector<LinePoint> points;
+        if (auto* sprite = dynamic_cast<SpriteRenderer*>(r)) {
+            DrawSprite(out, view, *sprite);
+        } else if (auto* skeleton = dynamic_cast<SkeletonAnimation*>(r)) {
+            DrawSkeleton(out, view, *skeleton);
+        } else if (auto* particles = dynamic_cast<ParticleSystem*>(r)) {
+            DrawParticles(out, view, *particles);
+        } else if (auto* trail = dynamic_cast<TrailRenderer*>(r)) {
+            points.clear();
+            trail->CollectPoints(points);
+            DrawStrip(out, view, points, trail->sharedMaterial());
+        } else if (auto* line = dynamic_cast<LineRenderer*>(r)) {
+            points.clear();
+            line->CollectPoints(points);
+            DrawStrip(out, view, points, line->sharedMaterial());
+        }
     }
 }
 

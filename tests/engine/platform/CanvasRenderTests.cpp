@@ -12,6 +12,8 @@
 #include "engine/platform/sdl/SdlTextMeasurer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/scene/Transform.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/SceneObject.h"
@@ -88,7 +90,20 @@ protected:
         label->SetText("Hi 你好");  // pixels 105..195, 30..70
         label->SetFontSize(24);
         label->SetColor(Color::Black());
-        Frames(1);  // the layout phase builds meshes, lines and draw lists
+
+        // A trail drawn along the bottom edge (pixels y 3..7) by moving its object.
+        SceneObject* mover = SceneObject::Create("mover");
+        auto* trail = mover->AddComponent<TrailRenderer>();
+        trail->SetTime(100.0f);
+        trail->SetStartWidth(0.04f);
+        trail->SetEndWidth(0.04f);
+        trail->SetMinVertexDistance(0.01f);
+        trail->SetStartColor(Color{1, 0, 0, 1});
+        trail->SetEndColor(Color{1, 0, 0, 1});
+        for (int i = 0; i <= 18; ++i) {
+            mover->GetTransform()->SetPosition({-0.9f + 0.1f * float(i), -0.95f, 0.0f});
+            Frames(1);  // the trail records its point; the layout phase builds meshes, lines and draw lists
+        }
     }
     int DarkPixels(int x0, int y0, int x1, int y1) const {
         int n = 0;
@@ -122,6 +137,9 @@ TEST_F(CanvasRenderTest, FixtureSceneShowsEachPartWhereItBelongs) {
     EXPECT_GT(DarkPixels(105, 30, 195, 70), 60);  // the label's glyphs, in its rectangle
     EXPECT_GT(DarkPixels(150, 30, 195, 70), 20);  // the Chinese half
     EXPECT_EQ(DarkPixels(0, 0, 200, 28), 0);
+    EXPECT_PIXEL(30, 5, kRed);  // the trail
+    EXPECT_PIXEL(170, 5, kRed);
+    EXPECT_PIXEL(100, 10, kWhite);
 }
 
 TEST_F(CanvasRenderTest, MaskClipsToItsGraphicsRectangle) {

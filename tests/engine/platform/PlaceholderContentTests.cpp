@@ -2,13 +2,19 @@
 // screens ask for, and draws; every sound the game plays has a clip.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/animation/SkeletonAnimation.h"
+#include "engine/animation/SkeletonData.h"
 #include "engine/assets/SpriteAtlas.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/AtlasRegistry.h"
 #include "engine/os/Application.h"
 #include "engine/render/SpriteRenderer.h"
 #include "tests/engine/platform/RenderFixture.h"
@@ -72,4 +78,29 @@ TEST_F(PlaceholderContentTest, EverySoundTheGamePlaysHasAClip) {
     for (int i = 1; i <= 10; ++i) names.push_back("划线-" + std::to_string(i));
     for (const std::string& n : names)
         EXPECT_TRUE(std::filesystem::exists(kContent / "Assets/ABAsset/Audio" / (n + ".wav"))) << n;
+}
+
+TEST_F(PlaceholderContentTest, SkeletonDrawsItsAttachmentsFromTheGameAtlas) {
+    auto atlas = LoadAtlas();
+    ASSERT_NE(atlas, nullptr);
+    AtlasRegistry::Register("GameAtlas", atlas.get());
+    std::ifstream in(kContent / "Assets/ABAsset/Game/Skelm/hero1/hero1_SkeletonData.asset");
+    const nlohmann::json doc = nlohmann::json::parse(in);
+    SkeletonData* data = SkeletonData::FromJson(doc["fields"]["skeleton"], "hero1");
+    ASSERT_NE(data, nullptr);
+    SceneObject* o = SceneObject::Create("hero");
+    o->GetTransform()->SetPosition({0.0f, -0.5f, 0.0f});
+    auto* s = o->AddComponent<SkeletonAnimation>();
+    s->SetSkeletonData(data);
+    ASSERT_TRUE(s->Initialize(true));
+    Frames(1);
+    Render();
+    if (const char* dump = std::getenv("TAVO_DUMP_FRAMES")) renderer->SavePng(std::string(dump) + "/skeleton.png");
+    // The body: the swordsman's uncommon green, around 0.35 above the feet.
+    int green = 0;
+    for (int y = 70; y < 110; ++y)
+        for (int x = 85; x < 115; ++x)
+            if (Near(At(x, y), Pixel{0x25, 0x9e, 0x00, 255}, 8)) ++green;
+    EXPECT_GT(green, 50);
+    AtlasRegistry::Unregister("GameAtlas");
 }

@@ -8,8 +8,11 @@
 
 #include "engine/platform/sdl/FrameCapture.h"
 #include "engine/platform/sdl/SdlRenderer.h"
+#include "engine/os/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SortingLayer.h"
 #include "engine/render/Sprite.h"
@@ -270,4 +273,61 @@ TEST_F(SdlRendererTest, CaptureWritesTheFirstAndEveryKthFrame) {
     EXPECT_FALSE(bad.Open(dir / "file" / "sub"));
     EXPECT_FALSE(bad.isOpen());
     EXPECT_EQ(log.Count(LogType::Error), 1u);
+}
+
+TEST_F(SdlRendererTest, LargeQuadSamplingDeepIntoATallTextureDraws) {
+    // SDL's software filler overflows on this shape unless the renderer
+    // splits it: a full-height quad showing the bottom rows of a tall atlas.
+    std::vector<std::uint8_t> px(std::size_t(64) * 1904 * 4, 0);
+    for (std::size_t i = 0; i < px.size(); i += 4) px[i] = 255, px[i + 3] = 255;  // red
+    auto big = SdlRenderer::Create(1080, 1920);
+    ASSERT_NE(big, nullptr);
+    big->AddTexture("tall", 64, 1904, px);
+    Screen::SetSize(1080, 1920);
+    camera->SetOrthoSize(9.6f);
+    Sprite* s = Sprite::Create("deep", Rect{0, 0, 50, 50}, {0.5f, 0.5f}, 5.0f, "tall");  // 10 x 10 units
+    SpriteRenderer* r = Place(s, {0.0f, 0.0f, 0.0f});
+    r->SetFlipY(true);
+    big->RenderFrame();
+    EXPECT_TRUE(Near(big->ReadPixel(540, 960), kRed)) << Describe(big->ReadPixel(540, 960)) << " tris " << big->lastFrameStats().triangles << " rend " << big->lastFrameStats().renderers;
+    EXPECT_TRUE(Near(big->ReadPixel(100, 500), kRed)) << Describe(big->ReadPixel(100, 500));
+    big->SavePng("/tmp/rframes/large.png");
+}
+
+TEST_F(SdlRendererTest, LinesAndParticlesDrawInTheirColours) {
+    SceneObject* lo = SceneObject::Create("line");
+    auto* line = lo->AddComponent<LineRenderer>();
+    line->SetPositions({{-0.8f, 0.5f, 0.0f}, {0.8f, 0.5f, 0.0f}});  // pixels y 145..155
+    line->SetWidth(0.1f);
+    line->SetColor(Color{0.0f, 1.0f, 0.0f, 1.0f});
+    SceneObject* po = SceneObject::Create("particles");
+    po->GetTransform()->SetPosition({0.0f, -0.5f, 0.0f});
+    auto* ps = po->AddComponent<ParticleSystem>();
+    ps->SetStartSpeed(0.0f);
+    ps->SetStartSize(0.3f);
+    ps->SetStartColor(Color{0.0f, 0.0f, 1.0f, 1.0f});
+    ps->SetShapeRadius(0.0f);
+    ps->Emit(3);
+    Frames(1);
+    Render();
+    EXPECT_PIXEL(30, 150, kGreen);
+    EXPECT_PIXEL(170, 150, kGreen);
+    EXPECT_PIXEL(100, 160, kBlack);
+    EXPECT_PIXEL(100, 50, kBlue);  // the particles, 30 pixels wide at (100, 50)
+    EXPECT_PIXEL(100, 70, kBlack);
+}
+
+TEST_F(SdlRendererTest, MainTextureOffsetScrollsTheTextureRound) {
+    SplitTexture("split", 40, 20, kRed, kGreen);  // red left half, green right half
+    SpriteRenderer* r = Place(MakeSprite("split", 40, 20), {0.0f, 0.0f, 0.0f});
+    Material* m = Material::Create("Sprites/Default", "scroll");
+    r->SetSharedMaterial(m);
+    m->SetMainTextureOffset({0.5f, 0.0f});  // half a texture: the halves swap
+    Render();
+    EXPECT_PIXEL(90, 100, kGreen);
+    EXPECT_PIXEL(110, 100, kRed);
+    m->SetMainTextureOffset({1.5f, 0.0f});  // whole turns change nothing
+    Render();
+    EXPECT_PIXEL(90, 100, kGreen);
+    EXPECT_PIXEL(110, 100, kRed);
 }

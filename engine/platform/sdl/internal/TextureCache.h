@@ -30,6 +30,7 @@ public:
     struct Entry {
         SDL_Surface* pixels = nullptr;  // owned; null for render targets
         SDL_Texture* variants[3] = {nullptr, nullptr, nullptr};
+        SDL_Surface* derived[3] = {nullptr, nullptr, nullptr};  // owned: the grey and white pixels
         int width = 0;
         int height = 0;
         bool target = false;
@@ -48,6 +49,9 @@ public:
     Entry* Find(std::string_view name);
     // The SDL texture of a variant, made on demand; null on failure.
     SDL_Texture* Texture(Entry& entry, TextureVariant variant);
+    // The pixels of a variant (ARGB8888), made on demand; null for render
+    // targets. Valid until the texture is replaced or touched.
+    SDL_Surface* Pixels(Entry& entry, TextureVariant variant);
     // Adds or replaces a texture from RGBA pixels (top row first).
     void Add(std::string_view name, int width, int height, const std::vector<std::uint8_t>& rgba);
     // A texture's pixels for changing in place (glyph pages); call Touch

@@ -1,5 +1,5 @@
 #pragma once
-// Private to the SDL backends: the window's input as the engine's input
+// SdlInputSource: the window's input as the engine's input
 // source. The left mouse button is the primary pointer (id -1), the right
 // and middle buttons -2 and -3; touches get ids 0, 1, ... in landing
 // order; keyboard Escape (and the Android back key) is the back request.
