@@ -10,6 +10,7 @@
 #include "framework/ui/SortLayerUtil.h"
 #include "framework/ui/UIButton.h"
 #include "framework/ui/UIConfirmPanel.h"
+#include "framework/ui/UIFitInScreenArea.h"
 #include "framework/ui/UIToastPanel.h"
 #include "framework/ui/UILayer.h"
 #include "framework/ui/UIPanelViewBase.h"
@@ -40,6 +41,9 @@ void Install() {
     UIToastItem::RegisterComponent();
     UIToastPanel::RegisterComponent();
     UIConfirmPanel::RegisterComponent();
+    UIFitInScreenArea::RegisterComponent();
+    UIFitInSafeArea::RegisterComponent();
+    UIResolutionAdapter::RegisterComponent();
     Kiva::ComponentRegistry::Register<UICamera>("UICamera");
     // Window pools are declared in the boot scene: a pool object with its template.
     Kiva::ComponentRegistry::Register<ComponentPool>("ComponentPool")
