@@ -55,6 +55,9 @@ public:
     virtual void OnApplicationFocus(bool /*focused*/) {}
     virtual void OnApplicationQuit() {}
     virtual void OnParentChanged() {}
+    // The object's rectangle was laid out again (its own setters, or its
+    // parent's rectangle changed): graphics rebuild their meshes from it.
+    virtual void OnRectTransformDimensionsChange() {}
 
 protected:
     Component();

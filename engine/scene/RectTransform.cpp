@@ -1,5 +1,7 @@
 #include "engine/scene/RectTransform.h"
 
+#include "engine/scene/SceneObject.h"
+
 namespace Kiva {
 
 Rect RectTransform::ParentRect() const {
@@ -30,6 +32,8 @@ void RectTransform::UpdateLayout() {
     localPosition_.x = ref.x + anchoredPosition_.x;
     localPosition_.y = ref.y + anchoredPosition_.y;
     MarkChanged();
+    if (SceneObject* so = GetSceneObject())
+        for (const auto& c : so->components()) c->OnRectTransformDimensionsChange();
     for (Transform* c : children())
         if (auto* rc = dynamic_cast<RectTransform*>(c)) rc->UpdateLayout();
 }

@@ -59,6 +59,8 @@ public:
     Canvas* canvas() const;
 
     virtual void SetVerticesDirty();
+    // A new rectangle needs a new mesh.
+    void OnRectTransformDimensionsChange() override { SetVerticesDirty(); }
     virtual void SetMaterialDirty();
     void SetLayoutDirty();
     void SetAllDirty();

@@ -26,6 +26,16 @@ bool Mask::IsRaycastLocationValid(Vector2 screenPoint, const Camera* eventCamera
     return RectTransformUtility::RectangleContainsScreenPoint(rectTransform(), screenPoint, eventCamera);
 }
 
+int Mask::StencilDepthFor(const Transform* t, const Transform* stopAfter) {
+    int depth = 0;
+    if (!t || t == stopAfter) return 0;
+    for (const Transform* p = t->parent(); p; p = p->parent()) {
+        if (const auto* m = p->GetSceneObject()->GetComponent<Mask>(); m && m->IsMaskEnabled()) ++depth;
+        if (p == stopAfter) break;
+    }
+    return depth;
+}
+
 void Mask::OnEnable() {
     UIBehaviour::OnEnable();
     CanvasUpdate::MarkDrawListsDirty();

@@ -21,6 +21,12 @@ public:
     // Enabled, active and with a graphic.
     bool IsMaskEnabled() const;
 
+    // How many enabled masks enclose `t` (its ancestors, not itself), counted
+    // up to and including `stopAfter` (the nearest canvas that overrides
+    // sorting, typically; null: the whole chain). A graphic drawing with a
+    // stencil uses it as its reference depth.
+    static int StencilDepthFor(const Transform* t, const Transform* stopAfter = nullptr);
+
     // Hits only inside the mask's rectangle.
     bool IsRaycastLocationValid(Vector2 screenPoint, const Camera* eventCamera) const override;
 

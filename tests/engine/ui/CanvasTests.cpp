@@ -2,7 +2,13 @@
 // lists and raycast order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/main/Engine.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UIMesh.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
@@ -174,7 +180,10 @@ TEST_F(CanvasTest, MasksAndRectClipsCullPointerHitsAndDrawItems) {
     EXPECT_EQ(item(inner).maskParent, item(maskImg).depth);
     EXPECT_TRUE(item(inner).maskValid);
 
-    // Nested clips intersect; moving the child back inside un-culls it.
+    EXPECT_EQ(Mask::StencilDepthFor(inner->GetTransform()), 1);
+    EXPECT_EQ(Mask::StencilDepthFor(maskImg->GetTransform()), 0);
+
+    // Moving the culled child back inside un-culls it.
     b->rectTransform()->SetAnchoredPosition({0, 0});
     Frames(1);
     EXPECT_FALSE(item(b).culled);
@@ -199,4 +208,36 @@ TEST_F(CanvasTest, DrawListsCarryGroupAlphaAndRebuildOnlyWhenSomethingChanged) {
     Frames(1);
     EXPECT_EQ(CanvasUpdate::drawListRebuildCount(), before + 1);
     EXPECT_EQ(canvas->drawList().items[0].worldCorners[0], Vector3(500, 910, 0));
+}
+
+TEST(GraphicMesh, FollowsItsRectangleWhenTheSizeChangesAfterTheFirstBuild) {
+    Kiva::Engine::Start();
+    auto* root = Kiva::SceneObject::Create("Root", true);
+    root->AddComponent<Kiva::Canvas>();
+    auto* bar = Kiva::SceneObject::Create("Bar", true);
+    bar->GetTransform()->SetParent(root->GetTransform(), false);
+    auto* image = bar->AddComponent<Kiva::Image>();
+    auto* rect = static_cast<Kiva::RectTransform*>(bar->GetTransform());
+    rect->SetSizeDelta({0.0f, 32.0f});
+    Kiva::HeadlessRunner().RunFrames(2);
+    const auto width = [&] {
+        float lo = 1e9f, hi = -1e9f;
+        for (const auto& v : image->mesh().vertices) {
+            lo = std::min(lo, v.position.x);
+            hi = std::max(hi, v.position.x);
+        }
+        return image->mesh().vertices.empty() ? 0.0f : hi - lo;
+    };
+    EXPECT_FLOAT_EQ(width(), 0.0f);
+    rect->SetSizeDelta({320.0f, 32.0f});  // a progress bar growing
+    Kiva::HeadlessRunner().RunFrames(1);
+    EXPECT_FLOAT_EQ(width(), 320.0f);
+    auto* parent = static_cast<Kiva::RectTransform*>(root->GetTransform());
+    rect->SetAnchorMin({0.0f, 0.0f});
+    rect->SetAnchorMax({1.0f, 1.0f});
+    rect->SetSizeDelta({0.0f, 0.0f});
+    parent->SetSizeDelta({500.0f, 100.0f});  // the parent's change reaches the child's mesh
+    Kiva::HeadlessRunner().RunFrames(1);
+    EXPECT_FLOAT_EQ(width(), parent->rect().width);
+    Kiva::Engine::Shutdown();
 }
