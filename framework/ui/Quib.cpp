@@ -11,6 +11,7 @@
 #include "framework/ui/UIButton.h"
 #include "framework/ui/UIConfirmPanel.h"
 #include "framework/ui/UIFitInScreenArea.h"
+#include "framework/ui/SortUnderUIWindow.h"
 #include "framework/ui/UIToastPanel.h"
 #include "framework/ui/UILayer.h"
 #include "framework/ui/UIPanelViewBase.h"
@@ -44,6 +45,8 @@ void Install() {
     UIFitInScreenArea::RegisterComponent();
     UIFitInSafeArea::RegisterComponent();
     UIResolutionAdapter::RegisterComponent();
+    SortRendererOrder::RegisterComponent();
+    SortCanvasOrder::RegisterComponent();
     Kiva::ComponentRegistry::Register<UICamera>("UICamera");
     // Window pools are declared in the boot scene: a pool object with its template.
     Kiva::ComponentRegistry::Register<ComponentPool>("ComponentPool")
