@@ -129,6 +129,12 @@ int main(int argc, char** argv) {
         for (; ran < opt.frames && Kiva::Engine::IsRunning(); ++ran) Kiva::Engine::Step(runner.delta());
     }
 
+    // The run ends the way a quit does: quit hooks, then the key-value store
+    // is saved, so a run that stops after N frames keeps the player's data.
+    if (Kiva::Engine::IsRunning()) {
+        Kiva::Application::Quit();
+        Kiva::Engine::Step(1.0 / 60.0);
+    }
     const Kiva::SceneHandle scene = Kiva::SceneManager::GetActiveScene();
     std::printf("tavo: %d frames, %.2f s game time, scene \"%s\" with %d root objects, seed %u\n", ran, Kiva::Time::time(),
                 scene.name().c_str(), scene.rootCount(), opt.seed);

@@ -149,3 +149,15 @@ TEST_F(BootTest, LoadingBarFollowsTheProgressAndTheTextCyclesOnRealTime) {
     EXPECT_EQ(view->loadingTextIndex, 1) << "the text cycles on real time";
     Kiva::Time::SetScale(1.0f);
 }
+
+TEST_F(BootTest, QuittingSavesWhatTheModulesWrote) {
+    ASSERT_TRUE(Boot()) << log_.Dump();
+    ASSERT_FALSE(Kiva::TypedPrefs::GetString("DRAQItem", "").empty()) << "the first run seeded the inventory";
+    Kiva::Application::Quit();
+    Kiva::Engine::Step(1.0 / 60.0);
+    EXPECT_FALSE(Kiva::Engine::IsRunning());
+    Kiva::Engine::Shutdown();  // closes the store; only saved values survive
+    Kiva::KeyValueStore::Open(home_.Path() / "prefs.db");
+    EXPECT_FALSE(Kiva::TypedPrefs::GetString("DRAQItem", "").empty());
+    EXPECT_EQ(Kiva::TypedPrefs::GetInt("CodeVersion", 0), 1);
+}
