@@ -126,12 +126,14 @@ int main(int argc, char** argv) {
         ran = Kiva::RealtimeRunner().Run(opt.frames);
     } else {
         Kiva::HeadlessRunner runner(1.0 / 60.0);
-        for (; ran < opt.frames && Kiva::Engine::IsRunning(); ++ran) Kiva::Engine::Step(runner.delta());
+        for (; ran < opt.frames && Kiva::Engine::IsRunning(); ++ran) {
+            // The run ends the way a quit does (quit hooks, then the key-value
+            // store saved) inside its last frame, so the player's data survives.
+            if (ran == opt.frames - 1) Kiva::Application::Quit();
+            Kiva::Engine::Step(runner.delta());
+        }
     }
-
-    // The run ends the way a quit does: quit hooks, then the key-value store
-    // is saved, so a run that stops after N frames keeps the player's data.
-    if (Kiva::Engine::IsRunning()) {
+    if (Kiva::Engine::IsRunning()) {  // a real-time run that reached its frame count
         Kiva::Application::Quit();
         Kiva::Engine::Step(1.0 / 60.0);
     }
