@@ -31,7 +31,8 @@ void InstallLayers() {
     Zu::Vantor::AASystem::AAS::InstallStartHook();
     Zu::Vantor::LoadAASAsyncAgent::InstallStartHook();
 
-    // Window framework: component and asset types, the sorting-layer cache reset.
+    // Window framework: component and asset types, the sorting-layer cache
+    // reset, asset references in scene files, the sorting layer "UI".
     Zu::Vantor::Quib::Install();
 
     // Game: the core's and the battle's component types.

@@ -1,7 +1,9 @@
 #include "framework/ui/Quib.h"
 
+#include "engine/render/SortingLayer.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneObject.h"
+#include "framework/assets/AssetReferences.h"
 #include "framework/base/ComponentPool.h"
 #include "framework/ui/AnimationAgent.h"
 #include "framework/ui/DefaultUIViewConfigTable.h"
@@ -53,6 +55,15 @@ void Install() {
         .Field("prefabAsset", &ComponentPool::prefabAsset);
     DefaultUIViewConfigTable::RegisterAsset();
     SortLayerUtil::InstallStartHook();
+    // The root's view configuration is an asset reference of the boot scene.
+    AASystem::AssetReferences::Install();
+    // The UI draws in its own sorting layer, added after the others when missing.
+    if (!Kiva::SortingLayer::IsValid(Kiva::SortingLayer::NameToID(kUISortingLayer))) {
+        std::vector<std::string> names;
+        for (const auto& l : Kiva::SortingLayer::layers()) names.push_back(l.name);
+        names.emplace_back(kUISortingLayer);
+        Kiva::SortingLayer::Configure(names);
+    }
 }
 
 UICamera* UICamera::Instance() { return CurrentUICamera().Get(); }

@@ -20,6 +20,7 @@ void UILayer::RegisterComponent() {
         .Field("_overrideSorting", &UILayer::_overrideSorting)
         .Field("_sortLayerID", &UILayer::_sortLayerID)
         .Field("_planeDistance", &UILayer::_planeDistance)
+        .Field("_sortLayerName", &UILayer::_sortLayerName)
         .Field<int>("_sortOrderBase", &UILayer::_sortOrderBase);
 }
 
@@ -88,6 +89,7 @@ void UILayer::onPlaneDistanceChanged(float value) {
 void UILayer::Init() {
     if (_initPhase != 0) return;
     _uiLayer = this;
+    if (int id = 0; !_sortLayerName.empty() && SortLayerUtil::ConvertNameToID(_sortLayerName, id)) _sortLayerID = id;
     UIBranchNode::Init();
     if (Kiva::Canvas* c = canvas()) {
         Toolkit::SetWorldCamera(c, _uiCamera.Get());

@@ -43,6 +43,9 @@ public:
     bool _overrideSorting = false;
     int _sortLayerID = 0;
     float _planeDistance = 0.0f;
+    // Files may name the sorting layer instead of its id; a known name
+    // replaces _sortLayerID when the layer initialises.
+    std::string _sortLayerName;
 
 protected:
     virtual void onSortLayerIDChanged(int id);

@@ -21,6 +21,7 @@
 #include "framework/assets/LoadAASAsyncAgent.h"
 #include "framework/base/DontDestroyBehaviour.h"
 #include "framework/ui/Quib.h"
+#include "framework/ui/ZuQuib.h"
 #include "game/battle/GameScene.h"
 #include "game/core/Auralet.h"
 #include "game/core/ConfigManager.h"
@@ -125,6 +126,9 @@ TEST_F(BootTest, ALaterRunOpensTheMenuEvenWithACorruptStore) {
     EXPECT_TRUE(log_.Contains(Kiva::LogType::Error, "DRAQLevelRecord"));
     EXPECT_EQ(Kiva::TypedPrefs::GetString(GameDefInfo::AudioSaveKey, ""), "1|1") << "fewer than two parts: reset and written back";
     EXPECT_TRUE(log_.Contains(Kiva::LogType::Log, "SceneMgr.InitBg: map/"));
+    // The four main-menu panels opened, and the two preloaded ones stayed open.
+    for (const char* panel : {"MainPanel", "MainBottomPanel", "MainTopPanel", "ToastPanel", "UnitsPanel", "TalentPanel"})
+        EXPECT_NE(Zu::Vantor::Quib::ZuQuib::GetPanelUIWindow(panel), nullptr) << panel << "\n" << log_.Dump();
 }
 
 TEST_F(BootTest, LoadingBarFollowsTheProgressAndTheTextCyclesOnRealTime) {
