@@ -47,6 +47,7 @@ void Install() {
     UIResolutionAdapter::RegisterComponent();
     SortRendererOrder::RegisterComponent();
     SortCanvasOrder::RegisterComponent();
+    SortRendererQueue::RegisterComponent();
     Kiva::ComponentRegistry::Register<UICamera>("UICamera");
     // Window pools are declared in the boot scene: a pool object with its template.
     Kiva::ComponentRegistry::Register<ComponentPool>("ComponentPool")

@@ -1,5 +1,8 @@
 #include "framework/ui/SortUnderUIWindow.h"
 
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+#include "engine/render/Material.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneObject.h"
 #include "framework/base/RenderUtil.h"
@@ -185,6 +188,93 @@ void SortCanvasOrder::onWindowViewVisible(UIWindow*, bool visible) {
 void SortCanvasOrder::OnDestroy() {
     rendererUnderUIWindow::OnDestroy();
     _canvas = nullptr;
+}
+
+// Render queues ----------------------------------------------------------------------
+
+void SortRendererQueue::RegisterComponent() {
+    Kiva::ComponentRegistry::Register<SortRendererQueue>("SortRendererQueue")
+        .Field("m_ForceUpdate", static_cast<bool SortRendererQueue::*>(&SortRendererQueue::m_ForceUpdate))
+        .Field("m_Renderers", &SortRendererQueue::m_Renderers)
+        .Field("_matRenderQueue", &SortRendererQueue::_matRenderQueue);
+}
+
+std::vector<Kiva::Ref<Kiva::Renderer>>& SortRendererQueue::renderers() {
+    if (m_Renderers.empty() && !_filled) {
+        std::vector<Kiva::Renderer*> found;
+        GetSceneObject()->GetComponentsInChildren<Kiva::Renderer>(found);
+        // Children of a copy still waking may not count as active yet: look
+        // again on the next use until something is found.
+        _filled = !found.empty();
+        for (Kiva::Renderer* r : found) m_Renderers.emplace_back(r);
+    }
+    return m_Renderers;
+}
+
+void SortRendererQueue::SetMatRenderQueue(int value) {
+    if (value == _matRenderQueue) return;
+    _matRenderQueue = value;
+    SetIsDirty(true);
+}
+
+RendererMaterialCloneData* SortRendererQueue::GetMaterialCloneData(const Kiva::Material* original) {
+    if (!_MaterialCloneDataList) return nullptr;
+    for (auto i = _MaterialCloneDataList->size(); i-- > 0;)
+        if (RendererMaterialCloneData* d = (*_MaterialCloneDataList)[i].get(); d && d->original.Get() == original) return d;
+    return nullptr;
+}
+
+RendererMaterialCloneData* SortRendererQueue::AddMaterialCloneData(Kiva::Material* original) {
+    if (!_MaterialCloneDataList) _MaterialCloneDataList = std::make_unique<std::vector<std::unique_ptr<RendererMaterialCloneData>>>();
+    auto data = RendererMaterialCloneData::Create(original);
+    if (!data) return nullptr;
+    _MaterialCloneDataList->push_back(std::move(data));
+    return _MaterialCloneDataList->back().get();
+}
+
+void SortRendererQueue::Awake() {
+    _MaterialCloneDataList = std::make_unique<std::vector<std::unique_ptr<RendererMaterialCloneData>>>();
+    for (const Kiva::Ref<Kiva::Renderer>& ref : renderers()) {
+        Kiva::Renderer* r = ref.Get();
+        Kiva::Material* shared = r ? r->sharedMaterial() : nullptr;
+        if (!shared) continue;
+        RendererMaterialCloneData* data = GetMaterialCloneData(shared);
+        if (!data) data = AddMaterialCloneData(shared);
+        if (data) data->RendererList.emplace_back(r);
+    }
+    for (auto& d : *_MaterialCloneDataList) d->ApplyInstanceMaterial();
+}
+
+void SortRendererQueue::UpdateRenderQueue(int queue) {
+    if (queue < 0 || queue > kMaxRenderQueue) {
+        Kiva::Log::Error(Kiva::FormatIndexed("UpdateRenderQueue:{0} Fail, Invalid Queue Value:{1}", GetSceneObject()->Name(), queue), this);
+        return;
+    }
+    if (_MaterialCloneDataList)
+        for (auto& d : *_MaterialCloneDataList)
+            if (Kiva::Material* m = d->instance.Get()) m->SetRenderQueue(queue);
+    _matRenderQueue = queue;
+}
+
+void SortRendererQueue::onDirtyUpdate() {
+    UIWindow* window = parentUIWindow();
+    if (window && window->initPhase() != 0) UpdateRenderQueue(_matRenderQueue);
+}
+
+void SortRendererQueue::OnParentWindowChanged(UIWindow* oldWindow, UIWindow* newWindow) {
+    rendererUnderUIWindow::OnParentWindowChanged(oldWindow, newWindow);
+    if (!newWindow) return;
+    if (UILayer* layer = newWindow->GetUILayer()) RenderUtil::SetSortingLayerID(renderers(), layer->sortLayerID());
+}
+
+void SortRendererQueue::onWindowSortOrder(UIWindow*, int sortOrderBase) { RenderUtil::SetSortingOrder(renderers(), sortOrderBase); }
+
+// The stored list only: visibility never fills it.
+void SortRendererQueue::onWindowViewVisible(UIWindow*, bool visible) { RenderUtil::SetRenderEnable(m_Renderers, visible); }
+
+void SortRendererQueue::OnDestroy() {
+    _MaterialCloneDataList.reset();  // the copies stay on the renderers
+    rendererUnderUIWindow::OnDestroy();
 }
 
 }  // namespace Zu::Vantor::Quib

@@ -9,10 +9,14 @@
 //                           order + offset, and reports the orders it uses
 //   SortRendererOrder       ... to world renderers (with per-renderer offsets)
 //   SortCanvasOrder         ... to a nested canvas (override sorting)
+//   SortRendererQueue       gives world renderers private material copies
+//                           whose render queue it sets, and the window's
+//                           layer and base order itself
 //
 // A component is inert until its view sits in an initialised window; moving
 // it under another parent or destroying it unsubscribes, and the next frame
 // finds the window again. Main thread only.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +25,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIBehaviour.h"
+#include "framework/base/RendererMaterialCloneData.h"
 #include "framework/ui/ICapacityUsers.h"
 
 namespace Zu::Vantor::Quib {
@@ -127,6 +132,39 @@ protected:
     void doUpdateSortLayerID(int ID) override;
     void doUpdateSortOrder(int order) override;
     void onWindowViewVisible(UIWindow* window, bool visible) override;
+};
+
+class SortRendererQueue : public rendererUnderUIWindow {
+public:
+    static void RegisterComponent();
+    static constexpr int kMaxRenderQueue = 5000;
+
+    // Every renderer of this object and its active children when unset.
+    std::vector<Kiva::Ref<Kiva::Renderer>>& renderers();
+    int matRenderQueue() const { return _matRenderQueue; }
+    void SetMatRenderQueue(int value);
+    // Refuses (logs) queues outside 0..5000; else sets every copy's queue.
+    void UpdateRenderQueue(int queue);
+    // The newest record of `original`, or null.
+    RendererMaterialCloneData* GetMaterialCloneData(const Kiva::Material* original);
+    RendererMaterialCloneData* AddMaterialCloneData(Kiva::Material* original);
+
+    std::vector<Kiva::Ref<Kiva::Renderer>> m_Renderers;
+    // Expected to be set on the template; the default is refused when applied.
+    int _matRenderQueue = -1;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+protected:
+    void onDirtyUpdate() override;
+    void OnParentWindowChanged(UIWindow* oldWindow, UIWindow* newWindow) override;
+    void onWindowViewVisible(UIWindow* window, bool visible) override;
+    void onWindowSortOrder(UIWindow* window, int sortOrderBase) override;
+
+private:
+    std::unique_ptr<std::vector<std::unique_ptr<RendererMaterialCloneData>>> _MaterialCloneDataList;
+    bool _filled = false;
 };
 
 }  // namespace Zu::Vantor::Quib

@@ -3,6 +3,7 @@
 // consistent ordering.
 #include <vector>
 
+#include "engine/render/Material.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "framework/ui/QuibUtil.h"
@@ -132,6 +133,67 @@ TEST_F(RenderSort, CanvasComparisonOrdersModesAndIsAntisymmetric) {
     EXPECT_EQ(QuibUtil::CompareSortUILayer(nullptr, nullptr), 0);
     EXPECT_LT(QuibUtil::CompareSortUILayer(nullptr, normal), 0);
     EXPECT_GT(QuibUtil::CompareSortUILayer(normal, nullptr), 0);
+}
+
+// Three renderers: two share one material, one has none. (Built in place:
+// the sorter makes its copies when it wakes.)
+TEST_F(RenderSort, RenderQueueSorterSharesOneCopyPerMaterial) {
+    Kiva::Material* shared = Kiva::Material::Create("Sprites/Default", "Shared");
+    Kiva::SceneObject* holder = Kiva::SceneObject::Create("Sprites", true);
+    std::vector<Kiva::SpriteRenderer*> found;
+    for (int i = 0; i < 3; ++i) {
+        Kiva::SceneObject* s = Kiva::SceneObject::Create("Sprite");
+        s->GetTransform()->SetParent(holder->GetTransform(), false);
+        found.push_back(s->AddComponent<Kiva::SpriteRenderer>());
+        found.back()->SetSharedMaterial(i < 2 ? shared : nullptr);
+    }
+    auto* sorter = holder->AddComponent<SortRendererQueue>();
+    Kiva::Material* copy = found[0]->sharedMaterial();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, shared);
+    EXPECT_EQ(found[1]->sharedMaterial(), copy);
+    EXPECT_EQ(found[2]->sharedMaterial(), nullptr);
+    EXPECT_EQ(sorter->GetMaterialCloneData(shared)->instance.Get(), copy);
+    sorter->UpdateRenderQueue(3100);
+    EXPECT_EQ(copy->renderQueue(), 3100);
+    EXPECT_NE(shared->renderQueue(), 3100);
+}
+
+TEST_F(RenderSort, RenderQueueSorterGivesItsRenderersTheWindowBaseItself) {
+    Kiva::SceneObject* tpl = AddViewTemplate("Panel");
+    Kiva::SceneObject* holder = Kiva::SceneObject::Create("Sprites", true);
+    holder->GetTransform()->SetParent(tpl->GetTransform(), false);
+    for (int i = 0; i < 2; ++i) {
+        Kiva::SceneObject* s = Kiva::SceneObject::Create("Sprite");
+        s->GetTransform()->SetParent(holder->GetTransform(), false);
+        s->AddComponent<Kiva::SpriteRenderer>()->SetSortingOrder(99);
+    }
+    holder->AddComponent<SortRendererQueue>()->_matRenderQueue = 3100;
+    Open("Normal");  // an earlier window, so the base is not 0
+    UIWindow* w = Open("Panel");
+    Frames(2);
+    ASSERT_GT(w->sortOrderBase(), 0);
+    EXPECT_EQ(Orders(w), (std::vector<int>{w->sortOrderBase(), w->sortOrderBase()}));
+}
+
+TEST_F(RenderSort, RenderQueueOutsideItsRangeIsRefusedWithItsMessage) {
+    Kiva::SceneObject* tpl = AddViewTemplate("Panel");
+    Kiva::SceneObject* holder = Kiva::SceneObject::Create("Queued", true);
+    holder->GetTransform()->SetParent(tpl->GetTransform(), false);
+    holder->AddComponent<SortRendererQueue>();  // left at the default -1
+    LogCapture log;
+    UIWindow* w = Open("Panel");
+    Frames(2);
+    EXPECT_TRUE(log.Contains(Kiva::LogType::Error, "UpdateRenderQueue:Queued(Clone) Fail, Invalid Queue Value:-1") ||
+                log.Contains(Kiva::LogType::Error, "Fail, Invalid Queue Value:-1"))
+        << log.Dump();
+    auto* sorter = w->viewObject()->GetComponentInChildren<SortRendererQueue>();
+    const std::vector<std::pair<int, int>> cases = {{5000, 5000}, {5001, 5000}, {-1, 5000}, {0, 0}};
+    for (auto [queue, kept] : cases) {
+        sorter->UpdateRenderQueue(queue);
+        EXPECT_EQ(sorter->matRenderQueue(), kept) << queue;
+    }
+    EXPECT_TRUE(log.Contains(Kiva::LogType::Error, "Fail, Invalid Queue Value:5001")) << log.Dump();
 }
 
 }  // namespace
