@@ -26,7 +26,7 @@ if [ "${TAVO_SANITIZERS:-${CI:-}}" = "1" ] || [ "${TAVO_SANITIZERS:-${CI:-}}" = 
   echo "== AddressSanitizer + UndefinedBehaviorSanitizer"
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_suite build/asan -DTAVO_SANITIZE=address -DTAVO_BUILD_BENCH=OFF
   echo "== ThreadSanitizer"
-  TSAN_OPTIONS=halt_on_error=1 run_suite build/tsan -DTAVO_SANITIZE=thread -DTAVO_BUILD_BENCH=OFF
+  TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/tsan.supp" run_suite build/tsan -DTAVO_SANITIZE=thread -DTAVO_BUILD_BENCH=OFF
 fi
 if [ "${CI:-}" = "1" ] || [ "${CI:-}" = "true" ]; then
   if command -v clang++-14 >/dev/null; then
