@@ -24,8 +24,12 @@ UIViewBase* rendererUnderUIWindow::parentUIView() {
 
 void rendererUnderUIWindow::SetParentUIWindow(UIWindow* window) {
     UIWindow* old = _parentUIWindow.Get();
-    if (old == window) return;
+    // A window recycled and opened again is a new opening (a new internal id):
+    // the listeners are subscribed again, not only when the window differs.
+    const int id = window ? window->internalID() : 0;
+    if (old == window && id == _parentWindowId) return;
     _parentUIWindow = window;
+    _parentWindowId = id;
     OnParentWindowChanged(old, window);
     _isDirty = true;
 }
@@ -51,7 +55,7 @@ void rendererUnderUIWindow::Update() {
     if (!view) return;
     UIWindow* window = view->uiWindow();
     if (!window || window->initPhase() == 0) return;
-    if (window != _parentUIWindow.Get()) SetParentUIWindow(window);
+    if (window != _parentUIWindow.Get() || window->internalID() != _parentWindowId) SetParentUIWindow(window);
     if (m_ForceUpdate || _isDirty) {
         _isDirty = false;
         onDirtyUpdate();

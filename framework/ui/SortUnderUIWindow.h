@@ -63,6 +63,7 @@ private:
     Kiva::Action<UIWindow*, int> _onWindowSortOrder;
     Kiva::Ref<UIViewBase> _parentUIView;
     Kiva::Ref<UIWindow> _parentUIWindow;
+    int _parentWindowId = 0;  // the window's internal id when it was taken
     bool _isDirty = false;
 };
 

@@ -198,3 +198,38 @@ TEST_F(RenderSort, RenderQueueOutsideItsRangeIsRefusedWithItsMessage) {
 
 }  // namespace
 }  // namespace Tavo::Testing
+
+namespace Tavo::Testing {
+namespace {
+
+using namespace Zu::Vantor::Quib;
+
+class RenderSortReopen : public QuibFixture {};
+
+TEST_F(RenderSortReopen, AViewReopenedInItsRecycledWindowIsVisibleAgain) {
+    Kiva::SceneObject* tpl = AddViewTemplate("Panel");
+    Kiva::SceneObject* holder = Kiva::SceneObject::Create("Sprites", true);
+    holder->GetTransform()->SetParent(tpl->GetTransform(), false);
+    Kiva::SceneObject::Create("Sprite")->GetTransform()->SetParent(holder->GetTransform(), false);
+    holder->GetTransform()->child(0)->GetSceneObject()->AddComponent<Kiva::SpriteRenderer>();
+    holder->AddComponent<SortRendererOrder>();
+    UIWindow* first = Open("Panel");
+    Frames(2);
+    ASSERT_NE(first->viewObject(), nullptr);
+    const int firstId = first->internalID();
+    ZuQuib::ClosePanelUIWindow("Panel");
+    Frames(3);
+    UIWindow* again = Open("Panel");
+    Frames(3);
+    ASSERT_NE(again->viewObject(), nullptr);
+    EXPECT_NE(again->internalID(), firstId) << "a new opening";
+    EXPECT_EQ(again, first) << "the window object is the recycled one";
+    std::vector<Kiva::SpriteRenderer*> found;
+    again->viewObject()->GetComponentsInChildren<Kiva::SpriteRenderer>(found, true);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_TRUE(found[0]->enabled()) << "the renderer follows the window's visibility again";
+    EXPECT_EQ(found[0]->sortingOrder(), again->sortOrderBase() + 1);
+}
+
+}  // namespace
+}  // namespace Tavo::Testing
