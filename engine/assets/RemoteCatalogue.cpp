@@ -345,6 +345,7 @@ CatalogueOperation RemoteCatalogue::LoadBundle(const LocationPtr& location) {
 }
 
 void RemoteCatalogue::Pump() {
+    if (S().running.empty()) return;  // the idle frame does nothing here
     auto running = S().running;  // operations may be started from completions
     for (auto& op : running) {
         if (!op->valid || op->done) continue;

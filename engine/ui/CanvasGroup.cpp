@@ -44,50 +44,46 @@ void CanvasGroup::SetIgnoreParentGroups(bool on) {
     NotifySelectables(this);
 }
 
-float CanvasGroup::AlphaFor(const Transform* t) {
-    float a = 1.0f;
+namespace {
+
+// Visits the enabled groups from `t` up the hierarchy, stopping above the
+// first object whose group ignores its parents; `visit` returns false to stop.
+template <class F>
+void ForEachEffectiveGroup(const Transform* t, F&& visit) {
     for (; t; t = t->parent()) {
         std::vector<CanvasGroup*> groups;
         t->GetSceneObject()->GetComponents(groups);
         bool stop = false;
         for (const CanvasGroup* g : groups) {
             if (!g->IsEnabledInHierarchy()) continue;
-            a *= g->alpha_;
-            stop = stop || g->ignoreParentGroups_;
+            if (!visit(*g)) return;
+            stop = stop || g->ignoreParentGroups();
         }
-        if (stop) break;
+        if (stop) return;
     }
+}
+
+}  // namespace
+
+float CanvasGroup::AlphaFor(const Transform* t) {
+    float a = 1.0f;
+    ForEachEffectiveGroup(t, [&](const CanvasGroup& g) {
+        a *= g.alpha();
+        return true;
+    });
     return a;
 }
 
 bool CanvasGroup::InteractableFor(const Transform* t) {
-    for (; t; t = t->parent()) {
-        std::vector<CanvasGroup*> groups;
-        t->GetSceneObject()->GetComponents(groups);
-        bool stop = false;
-        for (const CanvasGroup* g : groups) {
-            if (!g->IsEnabledInHierarchy()) continue;
-            if (!g->interactable_) return false;
-            stop = stop || g->ignoreParentGroups_;
-        }
-        if (stop) break;
-    }
-    return true;
+    bool ok = true;
+    ForEachEffectiveGroup(t, [&](const CanvasGroup& g) { return ok = g.interactable(); });
+    return ok;
 }
 
 bool CanvasGroup::BlocksRaycastsFor(const Transform* t) {
-    for (; t; t = t->parent()) {
-        std::vector<CanvasGroup*> groups;
-        t->GetSceneObject()->GetComponents(groups);
-        bool stop = false;
-        for (const CanvasGroup* g : groups) {
-            if (!g->IsEnabledInHierarchy()) continue;
-            if (!g->blocksRaycasts_) return false;
-            stop = stop || g->ignoreParentGroups_;
-        }
-        if (stop) break;
-    }
-    return true;
+    bool ok = true;
+    ForEachEffectiveGroup(t, [&](const CanvasGroup& g) { return ok = g.blocksRaycasts(); });
+    return ok;
 }
 
 void CanvasGroup::OnEnable() {

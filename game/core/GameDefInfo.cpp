@@ -1,20 +1,13 @@
 #include "game/core/GameDefInfo.h"
 
-#include "engine/core/HtmlColor.h"
-#include "engine/core/Log.h"
+#include "game/core/UIUtils.h"
 
 namespace Tavo::Game {
 
 std::vector<Kiva::Color> GameDefInfo::ConvertHexToColors(const std::vector<std::string>& hexValues) {
     std::vector<Kiva::Color> out;
     out.reserve(hexValues.size());
-    for (const auto& h : hexValues) {
-        Kiva::Color c = Kiva::Color::White();
-        const std::string text = h.rfind('#', 0) == 0 ? h : "#" + h;
-        if (!Kiva::TryParseHtmlColor(text, c)) Kiva::Log::Error("GameDefInfo: not a colour: " + h);
-        c.a = 1.0f;
-        out.push_back(c);
-    }
+    for (const auto& h : hexValues) out.push_back(UIUtils::ConvertHexToColor(h));
     return out;
 }
 

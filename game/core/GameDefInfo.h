@@ -44,7 +44,7 @@ struct GameDefInfo {
     static inline const std::vector<int> InitialCommander = {30};
     static inline const std::map<int, int> TalentMasterMedicamentUnlockId = {{6, 20003}, {25, 20004}, {40, 20005}};
 
-    // Six hex digits each ("#" allowed in front), opaque.
+    // Through UIUtils::ConvertHexToColor, in order.
     static std::vector<Kiva::Color> ConvertHexToColors(const std::vector<std::string>& hexValues);
 
     static const std::map<int, std::vector<Kiva::Color>>& SkillQualityColorDict();
