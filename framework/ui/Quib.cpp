@@ -12,6 +12,9 @@
 #include "framework/ui/UIConfirmPanel.h"
 #include "framework/ui/UIFitInScreenArea.h"
 #include "framework/ui/SortUnderUIWindow.h"
+#include "framework/ui/PlaceRenderer.h"
+#include "framework/ui/ScreenAreaDummies.h"
+#include "framework/ui/SortGraphicRenderQueue.h"
 #include "framework/ui/UIToastPanel.h"
 #include "framework/ui/UILayer.h"
 #include "framework/ui/UIPanelViewBase.h"
@@ -48,6 +51,10 @@ void Install() {
     SortRendererOrder::RegisterComponent();
     SortCanvasOrder::RegisterComponent();
     SortRendererQueue::RegisterComponent();
+    SortGraphicRenderQueue::RegisterComponent();
+    PlaceRenderer::RegisterComponent();
+    SafeAreaDummy::RegisterComponent();
+    CutOutDummy::RegisterComponent();
     Kiva::ComponentRegistry::Register<UICamera>("UICamera");
     // Window pools are declared in the boot scene: a pool object with its template.
     Kiva::ComponentRegistry::Register<ComponentPool>("ComponentPool")
