@@ -54,7 +54,13 @@ Camera* Camera::current() { return Cameras().current; }
 
 void Camera::RenderAll(const DrawCallback& draw) {
     std::vector<Ref<Camera>> order(Cameras().enabled.begin(), Cameras().enabled.end());
-    std::stable_sort(order.begin(), order.end(), [](const Ref<Camera>& a, const Ref<Camera>& b) { return a->depth() < b->depth(); });
+    // Cameras with a render texture first, so what the screen shows of a
+    // texture is this frame's; depth order within each group.
+    std::stable_sort(order.begin(), order.end(), [](const Ref<Camera>& a, const Ref<Camera>& b) {
+        const bool ta = a->renderTarget() != nullptr, tb = b->renderTarget() != nullptr;
+        if (ta != tb) return ta;
+        return a->depth() < b->depth();
+    });
     for (const Ref<Camera>& c : order) {
         Camera* cam = c.Get();
         if (!cam || !cam->IsEnabledAndActive()) continue;

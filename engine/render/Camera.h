@@ -12,7 +12,8 @@
 // ScreenToWorld and ViewportToWorld read z as that distance.
 //
 // Rendering: the frame loop's render phase calls Camera::RenderAll, which
-// renders every enabled camera in depth order (lower depth first, ties in
+// renders every enabled camera: first those with a render texture, then
+// those of the screen, each group in depth order (lower depth first, ties in
 // enabling order). Rendering one camera raises onPreRender, runs the drawing
 // callback (none while headless), then raises onPostRender, each passing the
 // camera.
@@ -55,7 +56,8 @@ public:
     static Event<Camera*> onPreRender;
     static Event<Camera*> onPostRender;
 
-    // Renders every enabled camera in depth order; `draw` (may be empty) is
+    // Renders every enabled camera (texture cameras, then screen cameras, each
+    // in depth order); `draw` (may be empty) is
     // the backend's drawing of one camera. A camera disabled by an earlier
     // camera's notifications is skipped.
     static void RenderAll(const DrawCallback& draw = {});

@@ -17,8 +17,8 @@ struct RenderTexturePool {
         static RenderTexturePool* p = new RenderTexturePool();  // lives for the run
         return *p;
     }
-    static std::unique_ptr<RenderTexture> Make(int w, int h, std::string_view name) {
-        return std::unique_ptr<RenderTexture>(new RenderTexture(w, h, name));
+    static std::unique_ptr<RenderTexture> Make(int w, int h, int depth, RenderTextureFormat format, std::string_view name) {
+        return std::unique_ptr<RenderTexture>(new RenderTexture(w, h, depth, format, name));
     }
     void DropDestroyed() {
         temporaries.erase(std::remove_if(temporaries.begin(), temporaries.end(), [](const auto& t) { return t->IsDestroyed(); }),
@@ -27,28 +27,36 @@ struct RenderTexturePool {
 };
 
 namespace {
-bool CheckSize(const char* what, int w, int h) {
-    if (w > 0 && h > 0) return true;
-    Log::Error(std::string(what) + ": invalid size " + std::to_string(w) + " x " + std::to_string(h));
-    return false;
+bool CheckSize(const char* what, int w, int h, int depth) {
+    if (!(w > 0 && h > 0)) {
+        Log::Error(std::string(what) + ": invalid size " + std::to_string(w) + " x " + std::to_string(h));
+        return false;
+    }
+    if (depth != 0 && depth != 16 && depth != 24 && depth != 32) {
+        Log::Error(std::string(what) + ": invalid depth buffer of " + std::to_string(depth) + " bits (0, 16, 24 or 32)");
+        return false;
+    }
+    return true;
 }
 }  // namespace
 
-RenderTexture* RenderTexture::Create(int width, int height, std::string_view name) {
-    if (!CheckSize("RenderTexture.Create", width, height)) return nullptr;
-    return RenderAssetStore<RenderTexture>::Adopt(RenderTexturePool::Make(width, height, name));
+RenderTexture* RenderTexture::Create(int width, int height, std::string_view name, int depthBuffer, RenderTextureFormat format) {
+    if (!CheckSize("RenderTexture.Create", width, height, depthBuffer)) return nullptr;
+    return RenderAssetStore<RenderTexture>::Adopt(RenderTexturePool::Make(width, height, depthBuffer, format, name));
 }
 
-RenderTexture* RenderTexture::AcquireTemporary(int width, int height) {
-    if (!CheckSize("RenderTexture.AcquireTemporary", width, height)) return nullptr;
+RenderTexture* RenderTexture::AcquireTemporary(int width, int height, int depthBuffer, RenderTextureFormat format) {
+    if (!CheckSize("RenderTexture.AcquireTemporary", width, height, depthBuffer)) return nullptr;
     RenderTexturePool& p = RenderTexturePool::Get();
     p.DropDestroyed();
     for (auto& t : p.temporaries)
-        if (!t->inUse_ && t->width_ == width && t->height_ == height) {
+        if (!t->inUse_ && t->width_ == width && t->height_ == height && t->depth_ == depthBuffer && t->format_ == format) {
             t->inUse_ = true;
             return t.get();
         }
-    auto t = RenderTexturePool::Make(width, height, "TempBuffer " + std::to_string(width) + "x" + std::to_string(height));
+    // Names may repeat: renderers tell textures apart by instance, not by name.
+    auto t = RenderTexturePool::Make(width, height, depthBuffer, format,
+                                     "TempBuffer " + std::to_string(width) + "x" + std::to_string(height));
     t->temporary_ = true;
     t->inUse_ = true;
     p.temporaries.push_back(std::move(t));

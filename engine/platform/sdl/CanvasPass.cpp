@@ -19,6 +19,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIDrawList.h"
+#include "internal/TextureCache.h"
 #include "internal/WorldPass.h"
 
 namespace Kiva {
@@ -112,11 +113,20 @@ void DrawText(SdlRenderer& out, const BatchView& view, const UIDrawItem& item, c
     }
 }
 
+// The camera whose texture a camera canvas draws into, or null when it draws
+// onto the screen.
+const Camera* TextureCameraOf(const Canvas& canvas) {
+    if (canvas.effectiveRenderMode() != RenderMode::ScreenSpaceCamera) return nullptr;
+    const Camera* cam = canvas.effectiveCamera();
+    return cam && cam->renderTarget() ? cam : nullptr;
+}
+
 }  // namespace
 
-void CanvasPass::Draw(SdlRenderer& out) {
+void CanvasPass::Draw(SdlRenderer& out, const Camera* textureCamera) {
     for (const Canvas* canvas : Canvas::batchesInDrawOrder()) {
         if (!canvas || canvas->IsDestroyed()) continue;
+        if (TextureCameraOf(*canvas) != textureCamera) continue;
         const UIDrawList& list = canvas->drawList();
         BatchView view;
         const Camera* cam = canvas->effectiveCamera();
@@ -129,7 +139,7 @@ void CanvasPass::Draw(SdlRenderer& out) {
         for (const UIDrawItem& item : list.items) {
             if (item.culled || !item.graphic || (item.isMaskGraphic && !item.showMaskGraphic)) continue;
             bool clipped = false;
-            Rect clip{0.0f, 0.0f, float(out.width()), float(out.height())};
+            Rect clip = out.targetRect_;
             if (item.clipValid) {
                 clip = Intersect(clip, CanvasRectToPixels(view, list, item.clipRect));
                 clipped = true;
@@ -166,9 +176,16 @@ void CanvasPass::Draw(SdlRenderer& out) {
                 DrawMesh(out, view, item, texture, area, fx);
             } else if (const auto* raw = dynamic_cast<const RawImage*>(item.graphic)) {
                 const RenderTexture* rt = raw->renderTexture();
-                std::string texture = rt ? rt->Name() : raw->textureName();
-                if (texture.empty()) texture = fx.texture;
-                if (!texture.empty() && !out.HasTexture(texture)) texture.clear();
+                std::string texture;
+                if (rt) {
+                    // By instance: temporary textures of one size share a name. A
+                    // texture no camera has drawn yet shows as transparent.
+                    if (out.textures().Target(*rt)) texture = TextureCache::TargetKey(*rt);
+                } else {
+                    texture = raw->textureName();
+                    if (texture.empty()) texture = fx.texture;
+                    if (!texture.empty() && !out.HasTexture(texture)) texture.clear();
+                }
                 DrawMesh(out, view, item, texture, Rect{0.0f, 0.0f, 1.0f, 1.0f}, fx);
             } else {
                 DrawMesh(out, view, item, {}, Rect{0.0f, 0.0f, 1.0f, 1.0f}, fx);

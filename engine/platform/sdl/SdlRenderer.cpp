@@ -128,6 +128,10 @@ void SdlRenderer::DrawCamera(Camera& camera) {
     }
     WorldPass::Draw(*this, camera);
     ClearClip();
+    if (camera.renderTarget()) {
+        CanvasPass::Draw(*this, &camera);
+        ClearClip();
+    }
     SDL_SetRenderTarget(renderer_, nullptr);
     onSurface_ = true;
 }

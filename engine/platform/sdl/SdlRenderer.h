@@ -5,12 +5,14 @@
 // pixels back. Both paths therefore give the same pixels, bit for bit.
 //
 // A frame (RenderFrame):
-//   1. cameras in depth order (Camera::RenderAll): each clears its pixel
-//      rectangle to its background colour (unless its clear flags say
-//      otherwise) and draws the world renderers it sees, sorted by sorting
-//      layer, then sorting order, then distance (farthest first); a camera
-//      with a render texture draws into that texture instead;
-//   2. the UI toolkit's canvases in their batch order (see
+//   1. cameras (Camera::RenderAll: those with a render texture first, each
+//      group in depth order): each clears its pixel rectangle to its
+//      background colour (unless its clear flags say otherwise) and draws
+//      the world renderers it sees, sorted by sorting layer, then sorting
+//      order, then distance (farthest first); a camera with a render texture
+//      draws into that texture instead, followed by the camera canvases it
+//      renders;
+//   2. the other canvases of the UI toolkit in their batch order (see
 //      internal/CanvasPass.h: rectangular clipping; a mask clips to its
 //      graphic's rectangle, there is no stencil);
 //   3. the overlay passes in the order they were added.

@@ -102,6 +102,8 @@ void TextureCache::ScanContent() {
 TextureCache::Entry* TextureCache::Find(std::string_view name) {
     if (name.empty()) return nullptr;
     if (auto it = entries_.find(name); it != entries_.end()) return &it->second;
+    if (auto alias = targetNames_.find(name); alias != targetNames_.end())
+        if (auto it = entries_.find(alias->second); it != entries_.end()) return &it->second;
     if (reported_.count(name)) return nullptr;
     ScanContent();
     auto file = files_.find(name);
@@ -179,8 +181,14 @@ void TextureCache::Touch(std::string_view name) {
     if (auto it = entries_.find(name); it != entries_.end()) DropTextures(it->second);
 }
 
+std::string TextureCache::TargetKey(const RenderTexture& rt) {
+    // Not a file stem: PNG names never start with a control character.
+    return "\x01rt#" + std::to_string(rt.InstanceId());
+}
+
 TextureCache::Entry* TextureCache::Target(const RenderTexture& rt) {
-    const std::string key = rt.Name();
+    const std::string key = TargetKey(rt);
+    targetNames_[rt.Name()] = key;
     Entry& e = entries_[key];
     if (e.target && e.variants[0] && e.width == rt.width() && e.height == rt.height()) return &e;
     DropTextures(e);
@@ -191,8 +199,16 @@ TextureCache::Entry* TextureCache::Target(const RenderTexture& rt) {
     e.height = rt.height();
     if (renderer_) e.variants[0] = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, e.width, e.height);
     if (!e.variants[0]) {
-        Log::Error("Renderer: no target texture for render texture '" + key + "': " + SDL_GetError());
+        Log::Error("Renderer: no target texture for render texture '" + rt.Name() + "': " + SDL_GetError());
         return nullptr;
+    }
+    // A new target holds whatever memory it got: start it transparent.
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, e.variants[0]) == 0) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+        SDL_SetRenderTarget(renderer_, previous);
     }
     SDL_SetTextureBlendMode(e.variants[0], SDL_BLENDMODE_BLEND);
     return &e;

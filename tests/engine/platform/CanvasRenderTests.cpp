@@ -21,6 +21,8 @@
 #include "engine/ui/CanvasUpdate.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/RawImage.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextMeasurer.h"
@@ -183,4 +185,46 @@ TEST_F(CanvasRenderTest, PreferredSizeComesFromTheDrawingFonts) {
     TextLayout layout;
     fonts->Layout({}, 24, "Hi 你好", 0.0f, 1.0f, layout);
     EXPECT_FLOAT_EQ(label->preferredWidth(), layout.width);
+}
+
+TEST_F(CanvasRenderTest, TextureCameraCanvasDrawsIntoItsTextureBeforeTheScreenShowsIt) {
+    // Two texture cameras of the same size (and so the same temporary name),
+    // each rendering its own camera canvas, drawn after the main camera by
+    // depth; a screen canvas shows both textures side by side.
+    const auto textureCamera = [&](const char* name, RenderTexture* rt, Sprite* sprite, Vector2 size) {
+        SceneObject* o = SceneObject::Create(name);
+        auto* cam = o->AddComponent<Camera>();
+        cam->SetDepth(5.0f);  // after the screen's camera in depth
+        cam->SetCullingMask(0);
+        cam->SetBackgroundColor(Color{0.0f, 0.0f, 0.0f, 0.0f});
+        cam->SetRenderTarget(rt);
+        o->GetTransform()->SetPosition({0.0f, 0.0f, -10.0f});
+        SceneObject* co = SceneObject::Create((std::string(name) + " canvas").c_str(), true);
+        auto* canvas = co->AddComponent<Canvas>();
+        canvas->SetRenderMode(RenderMode::ScreenSpaceCamera);
+        canvas->SetWorldCamera(cam);
+        canvas->SetPlaneDistance(5.0f);
+        MakeImage("in texture", co->GetTransform(), {0.0f, 0.0f}, size, sprite);
+    };
+    RenderTexture* left = RenderTexture::AcquireTemporary(100, 100, 0, RenderTextureFormat::ARGB32);
+    RenderTexture* right = RenderTexture::AcquireTemporary(100, 100, 0, RenderTextureFormat::ARGB32);
+    ASSERT_EQ(left->Name(), right->Name());
+    textureCamera("left", left, MakeSprite("red", 20, 20), {40.0f, 40.0f});    // texture pixels 30..70
+    textureCamera("right", right, MakeSprite("green", 8, 8), {100.0f, 20.0f});  // a band, texture rows 40..60
+
+    SceneObject* so = SceneObject::Create("Screen", true);
+    so->AddComponent<Canvas>();
+    MakeRect("show left", so->GetTransform(), {-50.0f, 0.0f}, {100.0f, 100.0f})
+        ->GetSceneObject()->AddComponent<RawImage>()->SetRenderTexture(left);    // pixels 0..100, 50..150
+    MakeRect("show right", so->GetTransform(), {50.0f, 0.0f}, {100.0f, 100.0f})
+        ->GetSceneObject()->AddComponent<RawImage>()->SetRenderTexture(right);  // pixels 100..200, 50..150
+    Frames(1);
+    Render();
+    if (const char* dump = std::getenv("TAVO_DUMP_FRAMES")) renderer->SavePng(std::string(dump) + "/texture_canvas.png");
+    EXPECT_PIXEL(50, 100, kRed);     // the left texture's image, where the raw image shows it
+    EXPECT_PIXEL(25, 100, kWhite);   // its clear pixels let the screen through
+    EXPECT_PIXEL(50, 40, kWhite);    // nothing of the camera canvas lands on the screen itself
+    EXPECT_PIXEL(150, 100, kGreen);  // the other texture keeps its own pixels
+    EXPECT_PIXEL(150, 75, kWhite);
+    EXPECT_PIXEL(50, 120, kWhite);
 }

@@ -201,6 +201,21 @@ TEST_F(RenderModelTest, RenderPhaseNotifiesEnabledCamerasInDepthOrder) {
     (void)high;
 }
 
+TEST_F(RenderModelTest, TextureCamerasRenderBeforeScreenCamerasEachInDepthOrder) {
+    InstallHeadlessRendering();
+    MakeCamera("screen low", -3);
+    MakeCamera("screen high", 1);
+    MakeCamera("texture high", 4)->SetRenderTarget(RenderTexture::Create(8, 8));
+    MakeCamera("texture low", 2)->SetRenderTarget(RenderTexture::Create(8, 8));
+    std::vector<std::string> journal;
+    Action<Camera*> pre(this, [&](Camera* c) { journal.push_back(c->Name()); });
+    Camera::onPreRender.Add(pre);
+    Frames(1);
+    Camera::onPreRender.Remove(pre);
+    Engine::SetRenderCallback(nullptr);
+    EXPECT_EQ(journal, (std::vector<std::string>{"texture low", "texture high", "screen low", "screen high"}));
+}
+
 TEST_F(RenderModelTest, DrawCallbackThatThrowsStillGetsPostRender) {
     LogCapture log;
     Camera* cam = MakeCamera("cam");
@@ -489,6 +504,27 @@ TEST_F(RenderModelTest, TemporaryRenderTexturesAreReusedBySizeAfterRelease) {
                                   "RenderTexture.ReleaseTemporary: 'RenderTexture' is not a temporary texture in use",
                                   "RenderTexture.AcquireTemporary: invalid size 0 x 8"}));
     EXPECT_GE(RenderTexture::TemporaryFreeCount(), free0 + 1);
+}
+
+TEST_F(RenderModelTest, TemporaryRenderTexturesAreReusedOnlyWithTheSameDepthAndFormat) {
+    RenderTexture* plain = RenderTexture::AcquireTemporary(48, 16, 0, RenderTextureFormat::ARGB32);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->depthBuffer(), 0);
+    EXPECT_EQ(plain->format(), RenderTextureFormat::ARGB32);
+    RenderTexture::ReleaseTemporary(plain);
+    RenderTexture* depth = RenderTexture::AcquireTemporary(48, 16, 24, RenderTextureFormat::ARGB32);
+    RenderTexture* depthOnly = RenderTexture::AcquireTemporary(48, 16, 0, RenderTextureFormat::Depth);
+    EXPECT_NE(depth, plain);
+    EXPECT_NE(depthOnly, plain);
+    EXPECT_EQ(depthOnly->format(), RenderTextureFormat::Depth);
+    EXPECT_EQ(RenderTexture::AcquireTemporary(48, 16, 0, RenderTextureFormat::ARGB32), plain);
+    EXPECT_EQ(static_cast<int>(RenderTextureFormat::Depth), 1);  // as content files store it
+
+    LogCapture log;
+    EXPECT_EQ(RenderTexture::AcquireTemporary(48, 16, 8), nullptr);
+    EXPECT_EQ(RenderTexture::Create(4, 4, "odd", -1), nullptr);
+    EXPECT_EQ(Errors(log), (Lines{"RenderTexture.AcquireTemporary: invalid depth buffer of 8 bits (0, 16, 24 or 32)",
+                                  "RenderTexture.Create: invalid depth buffer of -1 bits (0, 16, 24 or 32)"}));
 }
 
 TEST_F(RenderModelTest, ParticleSystemPlaysStopsAndEndsWhenNotLooping) {

@@ -1,7 +1,9 @@
 #pragma once
-// Private to the SDL renderer: the UI toolkit's canvases, drawn after the
-// cameras in the toolkit's batch order (world-space canvases, then camera
-// canvases, overlays last).
+// Private to the SDL renderer: the UI toolkit's canvases in the toolkit's
+// batch order (world-space canvases, then camera canvases, overlays last).
+// A camera canvas whose camera renders into a texture is drawn into that
+// texture right after the camera's world pass; every other canvas is drawn
+// onto the screen after all cameras.
 //
 // Each draw item of a batch draws its graphic's mesh (images: uv mapped
 // into the sprite's rectangle of its texture; raw images: the texture or
@@ -14,9 +16,13 @@ namespace Kiva {
 
 class SdlRenderer;
 
+class Camera;
+
 class CanvasPass {
 public:
-    static void Draw(SdlRenderer& out);
+    // The screen's canvases (`textureCamera` null), or the camera canvases
+    // of `textureCamera`, drawn into its current target.
+    static void Draw(SdlRenderer& out, const Camera* textureCamera = nullptr);
 };
 
 }  // namespace Kiva

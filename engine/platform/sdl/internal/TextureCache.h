@@ -4,7 +4,9 @@
 // Every texture keeps its pixels in an SDL surface; the SDL textures made
 // from it (plain, grayscale, white silhouette) are made on first use and
 // dropped when the renderer changes (a resize makes a new renderer), so the
-// cache survives resizes. Render textures get target textures of their size.
+// cache survives resizes. Render textures get target textures of their size,
+// kept per texture instance (temporary textures of one size share a name);
+// a render texture's name finds the target last made for that name.
 // PNG files are found by a one-time scan of the content folder (file name
 // without extension); a missing or unreadable texture is reported once.
 // Main thread only.
@@ -58,8 +60,11 @@ public:
     // afterwards so the SDL textures are made again. Null when unknown.
     SDL_Surface* MutablePixels(std::string_view name);
     void Touch(std::string_view name);
-    // The target texture of a render texture (made or remade to its size).
+    // The target texture of a render texture (made or remade to its size,
+    // transparent when new); null when SDL refuses one.
     Entry* Target(const RenderTexture& texture);
+    // The name under which Find and the drawing calls reach that target.
+    static std::string TargetKey(const RenderTexture& texture);
 
     std::size_t size() const { return entries_.size(); }
 
@@ -69,6 +74,7 @@ private:
 
     SDL_Renderer* renderer_ = nullptr;
     std::map<std::string, Entry, std::less<>> entries_;
+    std::map<std::string, std::string, std::less<>> targetNames_;  // render texture name -> its target's key
     std::map<std::string, std::filesystem::path, std::less<>> files_;  // name -> PNG
     std::map<std::string, bool, std::less<>> reported_;
     std::filesystem::path scannedRoot_;
