@@ -3,6 +3,7 @@
 
 #include "engine/main/Engine.h"
 #include "engine/main/HeadlessRendering.h"
+#include "engine/physics3d/Physics3DComponents.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/os/ThreadPool.h"
@@ -18,8 +19,9 @@
 namespace Tavo::App {
 
 void InstallLayers() {
-    // Engine: render components and the headless render phase.
+    // Engine: render and 3D shape components and the headless render phase.
     Kiva::RegisterRenderComponents();
+    Kiva::RegisterPhysics3DComponents();
     Kiva::InstallHeadlessRendering();
 
     // Base library: the run log file opens before the first scene loads.

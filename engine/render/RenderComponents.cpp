@@ -3,6 +3,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
@@ -83,6 +84,8 @@ void RegisterRenderComponents() {
         .Field("endWidth", &LineRenderer::endWidth_)
         .Field("startColor", &LineRenderer::startColor_)
         .Field("endColor", &LineRenderer::endColor_);
+
+    ComponentRegistry::Register<MeshFilter>("MeshFilter").Field("sharedMesh", &MeshFilter::sharedMesh_);
 }
 
 }  // namespace Kiva

@@ -24,8 +24,9 @@
 //                    coneAngle, shapeRadius, gravity, endSizeFactor, fadeOut
 //   LineRenderer     positions, useWorldSpace, loop, startWidth, endWidth,
 //                    startColor, endColor
+//   MeshFilter       sharedMesh
 //
-// Materials, sprites and render textures are referenced as assets:
+// Materials, meshes, sprites and render textures are referenced as assets:
 // {"asset": key}, resolved by the installed asset resolver.
 namespace Kiva {
 

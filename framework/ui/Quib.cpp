@@ -11,6 +11,7 @@
 #include "framework/ui/UIButton.h"
 #include "framework/ui/UIConfirmPanel.h"
 #include "framework/ui/UIFitInScreenArea.h"
+#include "framework/ui/UIFollowers.h"
 #include "framework/ui/SortUnderUIWindow.h"
 #include "framework/ui/UIToastPanel.h"
 #include "framework/ui/UILayer.h"
@@ -47,6 +48,7 @@ void Install() {
     UIFitInScreenArea::RegisterComponent();
     UIFitInSafeArea::RegisterComponent();
     UIResolutionAdapter::RegisterComponent();
+    RegisterUIFollowers();
     SortRendererOrder::RegisterComponent();
     SortCanvasOrder::RegisterComponent();
     SortRendererQueue::RegisterComponent();
