@@ -13,6 +13,9 @@
 #include "framework/ui/UIFitInScreenArea.h"
 #include "framework/ui/UIFollowers.h"
 #include "framework/ui/SortUnderUIWindow.h"
+#include "framework/ui/PlaceRenderer.h"
+#include "framework/ui/ScreenAreaDummies.h"
+#include "framework/ui/SortGraphicRenderQueue.h"
 #include "framework/ui/UIToastPanel.h"
 #include "framework/ui/UILayer.h"
 #include "framework/ui/UIMaskWithFollowerRT.h"
@@ -52,6 +55,10 @@ void Install() {
     SortRendererOrder::RegisterComponent();
     SortCanvasOrder::RegisterComponent();
     SortRendererQueue::RegisterComponent();
+    SortGraphicRenderQueue::RegisterComponent();
+    PlaceRenderer::RegisterComponent();
+    SafeAreaDummy::RegisterComponent();
+    CutOutDummy::RegisterComponent();
     UIMaskWithFollowerRT::RegisterComponent();
     UIMaskWithFollowerView::RegisterComponent();
     Kiva::ComponentRegistry::Register<UICamera>("UICamera");
