@@ -18,6 +18,8 @@
 #include "framework/ui/SortGraphicRenderQueue.h"
 #include "framework/ui/UIToastPanel.h"
 #include "framework/ui/UILayer.h"
+#include "framework/ui/UIMaskWithFollowerRT.h"
+#include "framework/ui/UIMaskWithFollowerView.h"
 #include "framework/ui/UIPanelViewBase.h"
 #include "framework/ui/UIRoot.h"
 #include "framework/ui/UIViewBase.h"
@@ -57,6 +59,8 @@ void Install() {
     PlaceRenderer::RegisterComponent();
     SafeAreaDummy::RegisterComponent();
     CutOutDummy::RegisterComponent();
+    UIMaskWithFollowerRT::RegisterComponent();
+    UIMaskWithFollowerView::RegisterComponent();
     Kiva::ComponentRegistry::Register<UICamera>("UICamera");
     // Window pools are declared in the boot scene: a pool object with its template.
     Kiva::ComponentRegistry::Register<ComponentPool>("ComponentPool")
