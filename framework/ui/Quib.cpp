@@ -13,8 +13,13 @@
 #include "framework/ui/UIFitInScreenArea.h"
 #include "framework/ui/UIFollowers.h"
 #include "framework/ui/SortUnderUIWindow.h"
+#include "framework/ui/PlaceRenderer.h"
+#include "framework/ui/ScreenAreaDummies.h"
+#include "framework/ui/SortGraphicRenderQueue.h"
 #include "framework/ui/UIToastPanel.h"
 #include "framework/ui/UILayer.h"
+#include "framework/ui/UIMaskWithFollowerRT.h"
+#include "framework/ui/UIMaskWithFollowerView.h"
 #include "framework/ui/UIPanelViewBase.h"
 #include "framework/ui/UIRoot.h"
 #include "framework/ui/UIViewBase.h"
@@ -50,6 +55,12 @@ void Install() {
     SortRendererOrder::RegisterComponent();
     SortCanvasOrder::RegisterComponent();
     SortRendererQueue::RegisterComponent();
+    SortGraphicRenderQueue::RegisterComponent();
+    PlaceRenderer::RegisterComponent();
+    SafeAreaDummy::RegisterComponent();
+    CutOutDummy::RegisterComponent();
+    UIMaskWithFollowerRT::RegisterComponent();
+    UIMaskWithFollowerView::RegisterComponent();
     Kiva::ComponentRegistry::Register<UICamera>("UICamera");
     // Window pools are declared in the boot scene: a pool object with its template.
     Kiva::ComponentRegistry::Register<ComponentPool>("ComponentPool")

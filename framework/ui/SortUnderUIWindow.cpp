@@ -10,6 +10,7 @@
 #include "framework/ui/UILayer.h"
 #include "framework/ui/UIViewBase.h"
 #include "framework/ui/UIWindow.h"
+#include "internal/ActiveChildren.h"
 
 namespace Zu::Vantor::Quib {
 
@@ -137,7 +138,7 @@ std::vector<Kiva::Ref<Kiva::Renderer>>& SortRendererOrder::renderers() {
     if (m_Renderers.empty() && !_filled) {
         _filled = true;
         std::vector<Kiva::Renderer*> found;
-        GetSceneObject()->GetComponentsInChildren<Kiva::Renderer>(found);
+        GetComponentsInActiveChildren(GetSceneObject(), found);
         for (Kiva::Renderer* r : found) m_Renderers.emplace_back(r);
     }
     return m_Renderers;
@@ -205,11 +206,11 @@ void SortRendererQueue::RegisterComponent() {
 
 std::vector<Kiva::Ref<Kiva::Renderer>>& SortRendererQueue::renderers() {
     if (m_Renderers.empty() && !_filled) {
+        // Filled when waking: the walk sees the children a waking copy has
+        // not yet marked active.
+        _filled = true;
         std::vector<Kiva::Renderer*> found;
-        GetSceneObject()->GetComponentsInChildren<Kiva::Renderer>(found);
-        // Children of a copy still waking may not count as active yet: look
-        // again on the next use until something is found.
-        _filled = !found.empty();
+        GetComponentsInActiveChildren(GetSceneObject(), found);
         for (Kiva::Renderer* r : found) m_Renderers.emplace_back(r);
     }
     return m_Renderers;

@@ -13,6 +13,10 @@
 //                           whose render queue it sets, and the window's
 //                           layer and base order itself
 //
+// Built on rendererUnderUIWindow elsewhere: SortGraphicRenderQueue (render
+// queues of UI graphics' material copies) and PlaceRenderer (depth in front
+// of the window's plane).
+//
 // A component is inert until its view sits in an initialised window; moving
 // it under another parent or destroying it unsubscribes, and the next frame
 // finds the window again. Main thread only.

@@ -44,6 +44,8 @@
 
 namespace Zu::Vantor::Quib {
 
+class CutOutDummy;
+class SafeAreaDummy;
 class UIBranchNode;
 class UILayer;
 class UIViewBase;
@@ -92,6 +94,14 @@ public:
     KivaEvent_Vector2& onScreenSizeChanged();
     // No editor device simulator exists on this engine.
     bool useDeviceSimulation();
+    // Debug overlays of the safe area and of the display cutouts (direct
+    // children of the root): the first switch-on creates one, later
+    // switches only activate or deactivate it. Reading is true while the
+    // overlay exists and its object is active.
+    bool showSafeArea();
+    void SetShowSafeArea(bool value);
+    bool showCutOuts();
+    void SetShowCutOuts(bool value);
     Kiva::Vector2 lastScreenSize() const { return _lastScreenSize; }
 
     // Look-ups ------------------------------------------------------------------
@@ -218,6 +228,8 @@ private:
     Kiva::Vector2 _lastScreenSize{0.0f, 0.0f};
     std::unique_ptr<KivaEvent_Vector2> m_OnScreenSize;
     bool _sceneUnloadSubscribed = false;
+    Kiva::Ref<SafeAreaDummy> _safeAreaDummy;
+    Kiva::Ref<CutOutDummy> _cutoutDummy;
 };
 
 }  // namespace Zu::Vantor::Quib

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/render/Material.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "framework/ui/QuibUtil.h"
@@ -174,6 +175,35 @@ TEST_F(RenderSort, RenderQueueSorterGivesItsRenderersTheWindowBaseItself) {
     Frames(2);
     ASSERT_GT(w->sortOrderBase(), 0);
     EXPECT_EQ(Orders(w), (std::vector<int>{w->sortOrderBase(), w->sortOrderBase()}));
+}
+
+// A view is a copy of its template: the sorter wakes inside the copy, before
+// the engine has marked the copy's children active.
+TEST_F(RenderSort, RenderQueueSorterInsideAViewCopiesTheMaterialsOfItsActiveChildren) {
+    Kiva::RegisterRenderComponents();  // the copy takes the renderers' materials
+    Kiva::Material* shared = Kiva::Material::Create("Sprites/Default", "Shared");
+    Kiva::SceneObject* tpl = AddViewTemplate("Panel");
+    Kiva::SceneObject* holder = Kiva::SceneObject::Create("Sprites", true);
+    holder->GetTransform()->SetParent(tpl->GetTransform(), false);
+    for (int i = 0; i < 3; ++i) {
+        Kiva::SceneObject* s = Kiva::SceneObject::Create(i < 2 ? "Sprite" : "Hidden");
+        s->GetTransform()->SetParent(holder->GetTransform(), false);
+        s->AddComponent<Kiva::SpriteRenderer>()->SetSharedMaterial(shared);
+        s->SetActive(i < 2);
+    }
+    holder->AddComponent<SortRendererQueue>()->_matRenderQueue = 3100;
+    UIWindow* w = Open("Panel");
+    Frames(2);
+    ASSERT_NE(w->viewObject(), nullptr);
+    std::vector<Kiva::SpriteRenderer*> found;
+    w->viewObject()->GetComponentsInChildren<Kiva::SpriteRenderer>(found, true);
+    ASSERT_EQ(found.size(), 3u);
+    Kiva::Material* copy = found[0]->sharedMaterial();
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy, shared);
+    EXPECT_EQ(found[1]->sharedMaterial(), copy);
+    EXPECT_EQ(copy->renderQueue(), 3100);
+    EXPECT_EQ(found[2]->sharedMaterial(), shared) << "an inactive child is not among the targets";
 }
 
 TEST_F(RenderSort, RenderQueueOutsideItsRangeIsRefusedWithItsMessage) {
