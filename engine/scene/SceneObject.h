@@ -95,6 +95,7 @@ private:
     std::string tag_ = "Untagged";
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;  // set when placed
+    bool activationPending_ = false;  // marked active, its Awake/OnEnable pass not yet run
     bool persistentMark_ = false;     // survives scene loads whenever it is a top-level object
     bool destroying_ = false;         // its destruction is under way: no re-activation, no re-parenting
 };

@@ -167,6 +167,12 @@ void World::DisableComponent(Component* c) {
 
 void World::RecomputeActive(SceneObject* obj, bool parentActive) {
     const bool now = parentActive && obj->activeSelf_;
+    if (now && obj->activationPending_) {
+        // Marked by an activation still under way and moved out of its reach
+        // by a hook: run its own hooks now.
+        RunActivation(obj);
+        return;
+    }
     if (now == obj->activeInHierarchy_) return;
     if (now)
         ActivateTree(obj);
@@ -186,14 +192,31 @@ std::size_t World::PushChildren(const SceneObject* obj) {
     return base;
 }
 
-// Hierarchy order: the object first, then its children in order. Hooks may
-// change the hierarchy (destroy, deactivate, re-parent, add components):
-// components and children are walked through handles, children are read after
-// the object's hooks ran, and the walk stops once the object is gone or no
-// longer active.
+// Two passes. First the whole subtree that becomes active is marked so, the
+// way a player of the scene sees it: an Awake or OnEnable that searches its
+// children finds them active even though their own hooks have not run yet.
+// Then the hooks run in hierarchy order: the object first, then its children
+// in order. Hooks may change the hierarchy (destroy, deactivate, re-parent,
+// add components): components and children are walked through handles,
+// children are read after the object's hooks ran, and the walk skips what is
+// gone or no longer active.
 void World::ActivateTree(SceneObject* obj) {
     if (obj->IsDestroyed() || obj->destroying_ || !obj->activeSelf_) return;
+    MarkActive(obj);
+    RunActivation(obj);
+}
+
+void World::MarkActive(SceneObject* obj) {
     obj->activeInHierarchy_ = true;
+    obj->activationPending_ = true;
+    for (Transform* k : obj->transform_->children_) {
+        SceneObject* ko = k->GetSceneObject();
+        if (ko->activeSelf_ && !ko->activeInHierarchy_ && !ko->IsDestroyed() && !ko->destroying_) MarkActive(ko);
+    }
+}
+
+void World::RunActivation(SceneObject* obj) {
+    obj->activationPending_ = false;
     const Ref<SceneObject> alive(obj);
     auto stillActive = [&] { return alive != nullptr && obj->activeInHierarchy_; };
     // Components added by hooks during this pass wake through AttachComponent.
@@ -207,7 +230,11 @@ void World::ActivateTree(SceneObject* obj) {
         auto* k = static_cast<Transform*>(scratch_[i].Get());
         if (!k || k->parent_ != obj->transform_) continue;  // destroyed or moved away by a hook
         SceneObject* ko = k->GetSceneObject();
-        if (ko->activeSelf_ && !ko->activeInHierarchy_) ActivateTree(ko);
+        if (ko->IsDestroyed() || ko->destroying_ || !ko->activeSelf_) continue;
+        if (ko->activationPending_)
+            RunActivation(ko);  // marked by the first pass
+        else if (!ko->activeInHierarchy_)
+            ActivateTree(ko);  // deactivated by a hook and active again
     }
     PopScratch(base);
 }
@@ -217,6 +244,7 @@ void World::ActivateTree(SceneObject* obj) {
 void World::DeactivateTree(SceneObject* obj) {
     if (!obj->activeInHierarchy_) return;
     obj->activeInHierarchy_ = false;
+    obj->activationPending_ = false;  // never woken by that activation: nothing to undo
     const Ref<SceneObject> alive(obj);
     auto stillInactive = [&] { return alive != nullptr && !obj->activeInHierarchy_; };
     std::size_t base = PushComponents(obj);

@@ -7,7 +7,6 @@
 #include "engine/scene/SceneObject.h"
 #include "framework/ui/UIViewBase.h"
 #include "framework/ui/UIWindow.h"
-#include "internal/ActiveChildren.h"
 
 namespace Zu::Vantor::Quib {
 
@@ -20,11 +19,9 @@ void SortGraphicRenderQueue::RegisterComponent() {
 
 std::vector<Kiva::Ref<Kiva::Graphic>>& SortGraphicRenderQueue::graphics() {
     if (m_Graphics.empty() && !_filled) {
-        // Filled when waking: the walk sees the children a waking copy has
-        // not yet marked active.
         _filled = true;
         std::vector<Kiva::Graphic*> found;
-        GetComponentsInActiveChildren(GetSceneObject(), found);
+        GetComponentsInChildren(found);
         for (Kiva::Graphic* g : found) m_Graphics.emplace_back(g);
     }
     return m_Graphics;

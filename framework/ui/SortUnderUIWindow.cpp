@@ -10,7 +10,6 @@
 #include "framework/ui/UILayer.h"
 #include "framework/ui/UIViewBase.h"
 #include "framework/ui/UIWindow.h"
-#include "internal/ActiveChildren.h"
 
 namespace Zu::Vantor::Quib {
 
@@ -138,7 +137,7 @@ std::vector<Kiva::Ref<Kiva::Renderer>>& SortRendererOrder::renderers() {
     if (m_Renderers.empty() && !_filled) {
         _filled = true;
         std::vector<Kiva::Renderer*> found;
-        GetComponentsInActiveChildren(GetSceneObject(), found);
+        GetComponentsInChildren(found);
         for (Kiva::Renderer* r : found) m_Renderers.emplace_back(r);
     }
     return m_Renderers;
@@ -206,11 +205,9 @@ void SortRendererQueue::RegisterComponent() {
 
 std::vector<Kiva::Ref<Kiva::Renderer>>& SortRendererQueue::renderers() {
     if (m_Renderers.empty() && !_filled) {
-        // Filled when waking: the walk sees the children a waking copy has
-        // not yet marked active.
         _filled = true;
         std::vector<Kiva::Renderer*> found;
-        GetComponentsInActiveChildren(GetSceneObject(), found);
+        GetComponentsInChildren(found);
         for (Kiva::Renderer* r : found) m_Renderers.emplace_back(r);
     }
     return m_Renderers;

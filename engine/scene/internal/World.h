@@ -55,6 +55,8 @@ public:
     // Lifecycle -----------------------------------------------------------
     // Wakes and enables every component of `obj`'s subtree that is active.
     void ActivateTree(SceneObject* obj);
+    void MarkActive(SceneObject* obj);
+    void RunActivation(SceneObject* obj);
     void DeactivateTree(SceneObject* obj);
     void ActivateComponent(Component* c);
     void DisableComponent(Component* c);

@@ -161,6 +161,8 @@ TEST_F(ReentryTest, HookDuringActivationOfATreeLeavesAConsistentTree) {
         {"parent moves a child away", "p", "OnEnable",
          [](Saboteur&) { Named("b")->GetTransform()->SetParent(nullptr); },
          {"p.OnEnable", "b.OnEnable", "b.OnParentChanged", "a.OnEnable", "c.OnEnable"}},
+        {"parent deactivates a later child", "a", "OnEnable", [](Saboteur&) { Named("b")->SetActive(false); },
+         {"p.OnEnable", "a.OnEnable", "c.OnEnable"}},
         {"parent destroys itself", "p", "OnEnable", [](Saboteur& s) { Object::DestroyNow(s.GetSceneObject()); },
          {"p.OnEnable", "p.OnDisable", "p.OnDestroy", "a.OnDestroy", "b.OnDestroy", "c.OnDestroy"}},
     };
@@ -188,6 +190,34 @@ TEST_F(ReentryTest, HookDuringActivationOfATreeLeavesAConsistentTree) {
         Frames(1);
         Sweep();
     }
+}
+
+// Components that collect their children when they wake (render sorting,
+// followers, views) must see the children that are about to wake with them.
+TEST_F(ReentryTest, ChildrenAreActiveInTheHierarchyWhileTheirParentWakes) {
+    SceneObject* p = SceneObject::Create("p");
+    p->SetActive(false);
+    p->AddComponent<Saboteur>();
+    for (const char* n : {"a", "b"}) {
+        SceneObject* k = SceneObject::Create(n);
+        k->GetTransform()->SetParent(p->GetTransform());
+        k->AddComponent<Saboteur>();
+    }
+    std::vector<std::size_t> found;
+    auto count = [&](Saboteur& s) {
+        std::vector<Saboteur*> all;
+        s.GetComponentsInChildren(all);
+        found.push_back(all.size());
+    };
+    On("p", "Awake", count);
+    p->SetActive(true);  // first activation: Awake
+    On("p", "OnEnable", count);
+    p->SetActive(false);
+    p->SetActive(true);  // re-activation: OnEnable only
+    EXPECT_EQ(found, (std::vector<std::size_t>{3, 3}));
+    EXPECT_EQ(J(), (Journal{"p.Awake", "p.OnEnable", "a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "p.OnDisable",
+                            "a.OnDisable", "b.OnDisable", "p.OnEnable", "a.OnEnable", "b.OnEnable"}));
+    Object::DestroyNow(p);
 }
 
 TEST_F(ReentryTest, HookDuringDeactivationOrDestructionOfATree) {
