@@ -152,8 +152,11 @@ void Canvas::UpdateRootRect() {
         pixels = Vector2(pr.width, pr.height);
         const Vector2 c = pr.center();
         position = cam->ScreenToWorld(Vector3(c.x, c.y, planeDistance_));
-        const Vector3 right = cam->ScreenToWorld(Vector3(c.x + 1.0f, c.y, planeDistance_));
-        unitsPerPixel = glm::length(right - position);
+        // Measured across half the view, not one pixel: a one-pixel step far
+        // from the world origin loses most of its single-precision digits.
+        const float halfWidth = pr.width * 0.5f;
+        const Vector3 right = cam->ScreenToWorld(Vector3(c.x + halfWidth, c.y, planeDistance_));
+        unitsPerPixel = halfWidth > 0.0f ? glm::length(right - position) / halfWidth : 1.0f;
         rotation = cam->GetTransform()->rotation();
     } else {
         pixels = Vector2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));

@@ -10,6 +10,10 @@
 //   ColliderUIFollower   —
 //   MeshUIFollower       —
 //   RendererUIFollower   —
+//   UIRectUIFollower     m_RectXFTarget, m_TargetOffset, m_OutlineSize,
+//                        keepFollowing, changePosition
+//   WorldPosUIFollower   m_WorldTarget, m_WorldOffset, m_ScreenOffset,
+//                        keepFollowing
 namespace Zu::Vantor::Quib {
 
 void RegisterUIFollowers();

@@ -109,6 +109,11 @@ TEST_F(CanvasTest, ScreenPointToLocalPointInOverlayAndCameraModes) {
     EXPECT_NEAR(local.y, 50.0f, 1e-2f);
     EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(box2, {540 + 150, 960 + 250}, cam));
     EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(box2, {540 - 10, 960 + 250}, cam));
+
+    // The same camera far from the world origin gives the same scale.
+    camObj->GetTransform()->SetPosition({5000.0f, -3000.0f, 200.0f});
+    camCanvas->UpdateRootRect();
+    EXPECT_NEAR(camCanvas->GetTransform()->localScale().x, 10.0f / 1920.0f, 1e-6f);
 }
 
 TEST_F(CanvasTest, RaycastOrderAcrossNestedAndOverrideSortedCanvasesWithABlockingGroup) {

@@ -35,8 +35,7 @@ protected:
         worldCamGo->GetTransform()->SetPosition({0.0f, 0.0f, -10.0f});
         worldCam = worldCamGo->AddComponent<Kiva::Camera>();
         Kiva::SceneObject* uiCamGo = Kiva::SceneObject::Create("UICam");
-        // At the origin: the canvas measures its scale from one pixel's step,
-        // which far from the origin loses single-precision digits.
+        // At the origin, so the tolerance can stay below a tenth of a pixel.
         uiCam = uiCamGo->AddComponent<Kiva::Camera>();
         Kiva::SceneObject* canvasGo = Kiva::SceneObject::Create("Canvas", true);
         canvas = canvasGo->AddComponent<Kiva::Canvas>();
