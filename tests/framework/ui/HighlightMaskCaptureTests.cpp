@@ -8,10 +8,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/input/InjectedInputSource.h"
+#include "engine/input/Input.h"
 #include "engine/main/HeadlessRendering.h"
 #include "engine/os/Screen.h"
 #include "engine/platform/sdl/FrameCapture.h"
@@ -22,6 +26,7 @@
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "framework/assets/AAS.h"
 #include "framework/assets/AssetReferences.h"
 #include "framework/assets/LoadAASAsyncAgent.h"
@@ -138,8 +143,8 @@ TEST_F(HighlightMaskCapture, MaskOverAFixtureViewShowsTheFramedHole) {
     ASSERT_NE(buttonXF, nullptr);
     auto* button = buttonXF->GetSceneObject()->GetComponent<Kiva::Button>();
     view->SetFollowTarget(button);
-    bool highlightClicked = false;
-    view->onMaskClick().Add(Kiva::Action<bool>(this, [&](bool h) { highlightClicked = h; }));
+    std::vector<bool> clicks;
+    view->onMaskClick().Add(Kiva::Action<bool>(this, [&](bool highlight) { clicks.push_back(highlight); }));
     Frames(3);  // the followers settle: mask follower over the button, highlight over the mask follower
 
     const std::filesystem::path png = dir / "frames" / Kiva::FrameCapture::FileName(Kiva::SdlPlatform::capture()->framesSeen());
@@ -181,9 +186,22 @@ TEST_F(HighlightMaskCapture, MaskOverAFixtureViewShowsTheFramedHole) {
     }
     SDL_FreeSurface(shot);
 
-    // The highlight sits over the hole: a press there is a highlight click.
-    view->m_Highlight->Press();
-    EXPECT_TRUE(highlightClicked);
+    // The highlight sits over the hole, the background everywhere else; the
+    // fixture's button underneath gets neither click.
+    Kiva::SceneObject* es = Kiva::SceneObject::Create("EventSystem");
+    es->AddComponent<Kiva::EventSystem>();
+    es->AddComponent<Kiva::PointerInputModule>();
+    auto source = std::make_unique<Kiva::InjectedInputSource>();
+    Kiva::InjectedInputSource* input = source.get();
+    Kiva::Input::SetSource(std::move(source));
+    int buttonClicks = 0;
+    button->onClick().Add(Kiva::Action<>(this, [&] { ++buttonClicks; }));
+    input->Tap({180.0f, 420.0f});
+    Frames(2);
+    input->Tap({60.0f, 100.0f});
+    Frames(2);
+    EXPECT_EQ(clicks, (std::vector<bool>{true, false}));
+    EXPECT_EQ(buttonClicks, 0);
 }
 
 }  // namespace
