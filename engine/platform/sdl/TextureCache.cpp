@@ -186,15 +186,30 @@ std::string TextureCache::TargetKey(const RenderTexture& rt) {
     return "\x01rt#" + std::to_string(rt.InstanceId());
 }
 
+void TextureCache::DropDeadTargets() {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second.target && it->second.source == nullptr) {
+            DropTextures(it->second);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 TextureCache::Entry* TextureCache::Target(const RenderTexture& rt) {
     const std::string key = TargetKey(rt);
     targetNames_[rt.Name()] = key;
+    if (auto it = entries_.find(key);
+        it != entries_.end() && it->second.target && it->second.variants[0] && it->second.width == rt.width() && it->second.height == rt.height())
+        return &it->second;
+    DropDeadTargets();  // only when a target is made, so drawing stays a look-up
     Entry& e = entries_[key];
-    if (e.target && e.variants[0] && e.width == rt.width() && e.height == rt.height()) return &e;
     DropTextures(e);
     if (e.pixels) SDL_FreeSurface(e.pixels);
     e = Entry{};
     e.target = true;
+    e.source = const_cast<RenderTexture*>(&rt);
     e.width = rt.width();
     e.height = rt.height();
     if (renderer_) e.variants[0] = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, e.width, e.height);

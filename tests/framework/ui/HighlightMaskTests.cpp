@@ -1,6 +1,6 @@
 // The highlight mask: the mask object's follower choice and off-screen
 // texture, and the view that makes the mask, shows its texture and reports
-// clicks. Followers here are stand-ins that record what they are asked.
+// clicks.
 #include <cmath>
 #include <memory>
 #include <string>
@@ -16,7 +16,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RawImage.h"
+#include "engine/physics3d/BoxCollider.h"
+#include "engine/physics3d/Physics3DComponents.h"
 #include "framework/ui/IUIFollower.h"
+#include "framework/ui/UIRectUIFollower.h"
 #include "framework/ui/UIMaskWithFollowerRT.h"
 #include "framework/ui/UIMaskWithFollowerView.h"
 #include "tests/framework/ui/QuibFixture.h"
@@ -27,58 +30,8 @@ namespace {
 using namespace Zu::Vantor::Quib;
 using Kiva::Vector2;
 
-// A component a stand-in collider follower follows.
-class StandInCollider : public Kiva::Behaviour {};
-
-// Records the targets it is given; follows what `Follows` accepts.
-class StandInFollower : public Kiva::ScriptBehaviour, public IUIFollower {
-public:
-    bool enabled() const override { return Kiva::Behaviour::enabled(); }
-    void SetEnabled(bool on) override { Kiva::Behaviour::SetEnabled(on); }
-    Kiva::SceneObject* gameObject() const override { return GetSceneObject(); }
-    bool CanFollowTarget(Kiva::Component* target) const override { return target && Follows(target); }
-    void SetFollowTarget(Kiva::Component* target) override {
-        ++followCalls;
-        _target = target;
-    }
-    Kiva::Component* GetFollowTarget() const override { return _target.Get(); }
-
-    int followCalls = 0;
-
-protected:
-    virtual bool Follows(Kiva::Component* target) const = 0;
-
-private:
-    Kiva::Ref<Kiva::Component> _target;
-};
-
-class ColliderStandIn : public StandInFollower {
-public:
-    const Kiva::Type& GetSupportTargetType() const override { return Kiva::TypeOf<StandInCollider>(); }
-
-protected:
-    bool Follows(Kiva::Component* t) const override { return dynamic_cast<StandInCollider*>(t) != nullptr; }
-};
-
-class RendererStandIn : public StandInFollower {
-public:
-    const Kiva::Type& GetSupportTargetType() const override { return Kiva::TypeOf<Kiva::Renderer>(); }
-
-protected:
-    bool Follows(Kiva::Component* t) const override { return dynamic_cast<Kiva::Renderer*>(t) != nullptr; }
-};
-
-// As a follower of UI rectangles: a rectangle, or anything on an object with one.
-class RectStandIn : public StandInFollower {
-public:
-    const Kiva::Type& GetSupportTargetType() const override { return Kiva::TypeOf<Kiva::RectTransform>(); }
-
-protected:
-    bool Follows(Kiva::Component* t) const override { return t->GetSceneObject()->GetRectTransform() != nullptr; }
-};
-
 // The mask: a camera, a camera canvas with a scaler, and a follower object
-// with the three stand-ins (collider, renderer, rectangle, in that order).
+// with three followers (collider, renderer, rectangle, in that order).
 constexpr const char* kMaskTemplate = R"({"object": {"name": "Mask",
   "components": [{"type": "UIMaskWithFollowerRT", "fields": {"formatRT": 0, "m_Follower": {"ref": "follower"}}}],
   "children": [
@@ -88,7 +41,7 @@ constexpr const char* kMaskTemplate = R"({"object": {"name": "Mask",
      "components": [{"type": "Canvas", "fields": {"renderMode": 1, "worldCamera": {"ref": "cam"}}},
                     {"type": "CanvasScaler", "fields": {"referenceResolution": [800, 600], "matchWidthOrHeight": 0.25}}],
      "children": [{"name": "Follower", "id": "follower", "rect": {"sizeDelta": [50, 50]},
-                   "components": [{"type": "ColliderStandIn"}, {"type": "RendererStandIn"}, {"type": "RectStandIn"}]}]}]}})";
+                   "components": [{"type": "ColliderUIFollower"}, {"type": "RendererUIFollower"}, {"type": "UIRectUIFollower"}]}]}]}})";
 
 constexpr const char* kMaskWithoutComponent = R"({"object": {"name": "NotAMask",
   "children": [{"name": "MaskCamera", "components": [{"type": "Camera", "fields": {"cullingMask": 0}}]}]}})";
@@ -103,7 +56,7 @@ std::string ViewTemplate() {
     {"name": "Background", "id": "bg", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
      "components": [{"type": "RawImage"}, {"type": "Button", "fields": {"targetGraphic": {"ref": "bg"}}}]},
     {"name": "Highlight", "id": "hl", "rect": {"sizeDelta": [10, 10]},
-     "components": [{"type": "Zu.Vantor.Quib.NoDrawGraphic"}, {"type": "RectStandIn"},
+     "components": [{"type": "Zu.Vantor.Quib.NoDrawGraphic"}, {"type": "UIRectUIFollower", "fields": {"changePosition": true}},
                     {"type": "Button", "fields": {"targetGraphic": {"ref": "hl"}}}]}]}})";
 }
 
@@ -111,10 +64,7 @@ class HighlightMask : public QuibFixture {
 protected:
     void SetUp() override {
         Kiva::RegisterRenderComponents();
-        Kiva::ComponentRegistry::Register<StandInCollider>("StandInCollider");
-        Kiva::ComponentRegistry::Register<ColliderStandIn>("ColliderStandIn");
-        Kiva::ComponentRegistry::Register<RendererStandIn>("RendererStandIn");
-        Kiva::ComponentRegistry::Register<RectStandIn>("RectStandIn");
+        Kiva::RegisterPhysics3DComponents();
         QuibFixture::SetUp();
         maskTemplate = Kiva::ObjectTemplate::Parse(kMaskTemplate, "Mask.tmpl");
         ASSERT_NE(maskTemplate, nullptr);
@@ -129,9 +79,9 @@ protected:
         Kiva::SceneObject* o = Kiva::Instantiate(maskTemplate.Get());
         return o ? o->GetComponent<UIMaskWithFollowerRT>() : nullptr;
     }
-    static std::vector<StandInFollower*> Followers(UIMaskWithFollowerRT* mask) {
-        std::vector<StandInFollower*> out;
-        mask->m_Follower->GetComponents<StandInFollower>(out);
+    static std::vector<IUIFollower*> Followers(UIMaskWithFollowerRT* mask) {
+        std::vector<IUIFollower*> out;
+        mask->m_Follower->GetComponents<IUIFollower>(out);
         return out;
     }
     // The root's canvas with a scaler the mask copies.
@@ -168,12 +118,11 @@ protected:
 };
 
 TEST_F(HighlightMask, FirstFollowerThatCanFollowIsEnabledAndTheOthersDisabled) {
-    // A UI button, a world renderer, an object with neither.
+    // A UI button, a world renderer, a collider on a UI rectangle, an object with none of them.
     Kiva::SceneObject* button = Kiva::SceneObject::Create("button", true);
     Kiva::Component* buttonTarget = button->AddComponent<Kiva::Button>();
     Kiva::Component* renderer = Kiva::SceneObject::Create("sprite")->AddComponent<Kiva::SpriteRenderer>();
-    Kiva::SceneObject* both = Kiva::SceneObject::Create("collider on a rect", true);
-    Kiva::Component* colliderOnRect = both->AddComponent<StandInCollider>();
+    Kiva::Component* colliderOnRect = Kiva::SceneObject::Create("collider on a rect", true)->AddComponent<Kiva::BoxCollider>();
     struct Case {
         const char* what;
         Kiva::Component* target;
@@ -182,23 +131,27 @@ TEST_F(HighlightMask, FirstFollowerThatCanFollowIsEnabledAndTheOthersDisabled) {
     const Case cases[] = {{"a UI button", buttonTarget, 2},
                           {"a renderer", renderer, 1},
                           {"a collider also on a rectangle: the first in the list", colliderOnRect, 0},
-                          {"nothing a follower can follow", Kiva::SceneObject::Create("empty")->GetTransform(), -1}};
+                          {"nothing a follower can follow", Kiva::SceneObject::Create("plain")->GetTransform(), -1}};
     for (const Case& c : cases) {
         UIMaskWithFollowerRT* mask = NewMask();
         ASSERT_NE(mask, nullptr);
         const auto fs = Followers(mask);
         ASSERT_EQ(fs.size(), 3u);
-        ASSERT_EQ(mask->followers().size(), 3u);
-        for (StandInFollower* f : fs) EXPECT_FALSE(f->enabled()) << "disabled when the mask wakes";
+        ASSERT_EQ(mask->followers(), fs);
+        for (IUIFollower* f : fs) EXPECT_FALSE(f->enabled()) << "disabled when the mask wakes";
         EXPECT_EQ(mask->activeFollower(), nullptr);
         fs[0]->SetEnabled(true);  // whatever was on before
         mask->SetFollowTarget(c.target);
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(fs[i]->enabled(), i == c.chosen) << c.what << ", follower " << i;
-            EXPECT_EQ(fs[i]->followCalls, i == c.chosen ? 1 : 0) << c.what << ", follower " << i;
+            if (i != c.chosen) {
+                EXPECT_EQ(fs[i]->GetFollowTarget(), nullptr) << c.what << ", follower " << i;
+            }
         }
-        EXPECT_EQ(mask->activeFollower(), c.chosen < 0 ? nullptr : static_cast<IUIFollower*>(fs[c.chosen])) << c.what;
-        if (c.chosen >= 0) {
+        EXPECT_EQ(mask->activeFollower(), c.chosen < 0 ? nullptr : fs[c.chosen]) << c.what;
+        if (c.chosen == 2) {
+            EXPECT_EQ(fs[2]->GetFollowTarget(), button->GetRectTransform()) << "the button's rectangle";
+        } else if (c.chosen >= 0) {
             EXPECT_EQ(fs[c.chosen]->GetFollowTarget(), c.target) << c.what;
         }
     }
@@ -340,13 +293,14 @@ TEST_F(HighlightMask, ViewShowsTheMaskFramesItsFollowerAndReportsClicks) {
     EXPECT_EQ(raw->renderTexture(), mask->renderTexture());
     EXPECT_EQ(mask->renderTexture()->width(), 540);
     // The highlight's follower frames the mask's follower object.
-    RectStandIn* highlightFollower = view->m_Highlight->GetSceneObject()->GetComponent<RectStandIn>();
+    auto* highlightFollower = view->m_Highlight->GetSceneObject()->GetComponent<UIRectUIFollower>();
+    ASSERT_NE(highlightFollower, nullptr);
     EXPECT_EQ(highlightFollower->GetFollowTarget(), mask->m_Follower->GetRectTransform());
 
     // The target goes to the mask's followers.
     Kiva::SceneObject* button = Kiva::SceneObject::Create("target button", true);
     view->SetFollowTarget(button->AddComponent<Kiva::Button>());
-    EXPECT_EQ(mask->activeFollower(), static_cast<IUIFollower*>(Followers(mask)[2]));
+    EXPECT_EQ(mask->activeFollower(), Followers(mask)[2]);
 
     std::vector<bool> clicks;
     view->onMaskClick().Add(Kiva::Action<bool>(this, [&](bool highlight) { clicks.push_back(highlight); }));

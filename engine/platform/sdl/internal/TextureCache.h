@@ -17,13 +17,14 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Ref.h"
+#include "engine/render/RenderTexture.h"
+
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
 
 namespace Kiva {
-
-class RenderTexture;
 
 enum class TextureVariant { Plain, Gray, White };
 
@@ -36,6 +37,7 @@ public:
         int width = 0;
         int height = 0;
         bool target = false;
+        Ref<RenderTexture> source;  // of a target: its render texture
     };
 
     TextureCache() = default;
@@ -71,6 +73,8 @@ public:
 private:
     void ScanContent();
     void DropTextures(Entry& e);
+    // Frees the targets of render textures that were destroyed.
+    void DropDeadTargets();
 
     SDL_Renderer* renderer_ = nullptr;
     std::map<std::string, Entry, std::less<>> entries_;
