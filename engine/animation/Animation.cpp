@@ -23,7 +23,12 @@ std::vector<Animation*>& Enabled() {
     return list;
 }
 
+// Sleeps while no animation is enabled; OnEnable wakes it.
 void AnimateHook() {
+    if (Enabled().empty()) {
+        Services::SleepFrameHook(FramePhase::Animate, &AnimateHook);
+        return;
+    }
     const float dt = Time::deltaTime();
     // Copy: a hook of an animated object may enable or disable animations.
     std::vector<Ref<Animation>> list(Enabled().begin(), Enabled().end());
@@ -297,6 +302,7 @@ void Animation::OnEnable() {
     Behaviour::OnEnable();
     auto& e = Enabled();
     if (std::find(e.begin(), e.end(), this) == e.end()) e.push_back(this);
+    Services::WakeFrameHook(FramePhase::Animate, &AnimateHook);
     if (playAutomatically_ && clip() != nullptr) Play();
 }
 

@@ -57,7 +57,12 @@ Registry<Animator>& Animators() {
     return r;
 }
 
-void StepFromFrame() { SkeletonSystem::Step(Time::deltaTime(), Time::unscaledDelta()); }
+// Sleeps while no skeleton or animator is registered; Add wakes it.
+void StepFromFrame() {
+    SkeletonSystem::Step(Time::deltaTime(), Time::unscaledDelta());
+    if (Skeletons().items.empty() && Animators().items.empty())
+        Services::SleepFrameHook(FramePhase::Animate, &StepFromFrame);
+}
 
 void Init() {
     SkeletonData::RegisterAssetType();
@@ -79,9 +84,15 @@ void Shutdown() {
 
 }  // namespace
 
-void SkeletonSystem::Add(SkeletonInstance* s) { Skeletons().Add(s); }
+void SkeletonSystem::Add(SkeletonInstance* s) {
+    Skeletons().Add(s);
+    Services::WakeFrameHook(FramePhase::Animate, &StepFromFrame);
+}
 void SkeletonSystem::Remove(SkeletonInstance* s) { Skeletons().Remove(s); }
-void SkeletonSystem::Add(Animator* a) { Animators().Add(a); }
+void SkeletonSystem::Add(Animator* a) {
+    Animators().Add(a);
+    Services::WakeFrameHook(FramePhase::Animate, &StepFromFrame);
+}
 void SkeletonSystem::Remove(Animator* a) { Animators().Remove(a); }
 int SkeletonSystem::skeletonCount() {
     return static_cast<int>(std::count_if(Skeletons().items.begin(), Skeletons().items.end(),

@@ -165,6 +165,7 @@ private:
             // only, so this thread never drops the last reference: the main
             // thread takes the finished jobs back in TakeRetired.
             retired_.push_back(std::move(job));
+            hasRetired_.store(true, std::memory_order_release);
             if (claimed) done_.notify_all();
         }
     }
@@ -172,9 +173,12 @@ private:
 public:
     // Main thread: drops the worker's references to finished jobs.
     void TakeRetired() {
+        // The idle frame takes no lock; a job retired meanwhile waits for the next pump.
+        if (!hasRetired_.load(std::memory_order_acquire)) return;
         std::vector<std::shared_ptr<AssetOperationState>> finished;
         {
             std::lock_guard<std::mutex> lock(mutex_);
+            hasRetired_.store(false, std::memory_order_relaxed);
             if (retired_.empty()) return;
             finished.swap(retired_);
         }
@@ -186,6 +190,7 @@ private:
     std::condition_variable wake_, done_;
     std::deque<std::shared_ptr<AssetOperationState>> jobs_;
     std::vector<std::shared_ptr<AssetOperationState>> retired_;
+    std::atomic<bool> hasRetired_{false};  // retired_ is not empty; read without the lock
     std::thread thread_;
     bool stop_ = false;
 };

@@ -305,6 +305,7 @@ CatalogueOperation RemoteCatalogue::CheckForCatalogUpdates() {
         op->steps.push_back({c.locator->locatorId(), Http::Get(ResolveInternalId(c.hashUrl), HttpOptions{30.0, {}, {}})});
     }
     S().running.push_back(op);
+    Services::WakeFrameHook(FramePhase::FrameStart, &RemoteCatalogue::Pump);
     return CatalogueOperation(op);
 }
 
@@ -320,6 +321,7 @@ CatalogueOperation RemoteCatalogue::UpdateCatalogs(const std::vector<std::string
         op->steps.push_back({id, Http::Get(ResolveInternalId(c->url), HttpOptions{60.0, {}, {}})});
     }
     S().running.push_back(op);
+    Services::WakeFrameHook(FramePhase::FrameStart, &RemoteCatalogue::Pump);
     return CatalogueOperation(op);
 }
 
@@ -328,6 +330,7 @@ CatalogueOperation RemoteCatalogue::LoadBundle(const LocationPtr& location) {
     op->kind = CatalogueOperationState::Kind::Bundle;
     op->bundle = location;
     S().running.push_back(op);
+    Services::WakeFrameHook(FramePhase::FrameStart, &RemoteCatalogue::Pump);
     if (!location || location->kind != ResourceKind::Bundle) {
         op->Finish(false, "not a content bundle");
     } else if (IsCached(*location)) {
@@ -345,7 +348,10 @@ CatalogueOperation RemoteCatalogue::LoadBundle(const LocationPtr& location) {
 }
 
 void RemoteCatalogue::Pump() {
-    if (S().running.empty()) return;  // the idle frame does nothing here
+    if (S().running.empty()) {  // the idle frame skips this hook until an operation starts
+        Services::SleepFrameHook(FramePhase::FrameStart, &RemoteCatalogue::Pump);
+        return;
+    }
     auto running = S().running;  // operations may be started from completions
     for (auto& op : running) {
         if (!op->valid || op->done) continue;

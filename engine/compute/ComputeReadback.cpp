@@ -60,6 +60,7 @@ ComputeReadbackRequest ComputeReadback::Request(const ComputeBuffer& buffer, int
                               src.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(start + count) * stride));
     }
     Pending().push_back(r);
+    Services::WakeFrameHook(FramePhase::FrameStart, &ComputeReadback::DeliverDue);
     return r;
 }
 
@@ -82,6 +83,8 @@ void ComputeReadback::DeliverDue() {
             }
         }
     }
+    // Nothing left to deliver: the frame skips this hook until a request comes.
+    if (pending.empty()) Services::SleepFrameHook(FramePhase::FrameStart, &ComputeReadback::DeliverDue);
 }
 
 int ComputeReadback::pendingCount() { return static_cast<int>(Pending().size()); }

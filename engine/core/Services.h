@@ -18,6 +18,12 @@
 //
 // Frame hooks run at fixed points of Engine::Step (the frame-order table in
 // engine/main/Engine.h names them), in the order they were added.
+//
+// A hook whose module has nothing to do sleeps, so the idle frame does not
+// pay for it: the module puts it to sleep (SleepFrameHook, allowed from
+// inside the hook) once its work is done and wakes it (WakeFrameHook) when
+// work arrives. The frame skips a sleeping hook with one flag test; a hook
+// woken while its phase runs still runs in that phase when its turn comes.
 // Main thread only.
 #include <array>
 #include <string_view>
@@ -54,14 +60,24 @@ public:
 
     void AddFrameHook(FramePhase phase, const char* name, HookFn fn);
     void RemoveFrameHook(FramePhase phase, HookFn fn);
-    void RunPhase(FramePhase phase);
+    void WakeFrameHook(FramePhase phase, HookFn fn) { SetAwake(phase, fn, true); }
+    void SleepFrameHook(FramePhase phase, HookFn fn) { SetAwake(phase, fn, false); }
+    bool IsFrameHookAwake(FramePhase phase, HookFn fn) const;
+    void RunPhase(FramePhase phase) {
+        // Inline: a phase with no awake hook costs one test.
+        if (awakeCount_[static_cast<std::size_t>(phase)] != 0) RunAwake(phase);
+    }
     std::size_t HookCount(FramePhase phase) const { return hooks_[static_cast<std::size_t>(phase)].size(); }
 
 private:
     struct Hook {
         const char* name;
         HookFn fn;
+        bool awake;
     };
+    void SetAwake(FramePhase phase, HookFn fn, bool awake);
+    void RunAwake(FramePhase phase);
+    std::array<unsigned, static_cast<std::size_t>(FramePhase::kCount)> awakeCount_{};
     std::vector<Service> services_;
     std::array<std::vector<Hook>, static_cast<std::size_t>(FramePhase::kCount)> hooks_;
     bool initialised_ = false;
@@ -82,6 +98,11 @@ public:
     // escaping it is logged under. Allowed while the engine runs.
     static void AddFrameHook(FramePhase phase, const char* name, HookFn fn);
     static void RemoveFrameHook(FramePhase phase, HookFn fn);
+    // A hook added awake sleeps from SleepFrameHook until WakeFrameHook (both
+    // cheap and harmless when repeated, or for a hook that is not added).
+    static void WakeFrameHook(FramePhase phase, HookFn fn);
+    static void SleepFrameHook(FramePhase phase, HookFn fn);
+    static bool IsFrameHookAwake(FramePhase phase, HookFn fn);
     // Runs the hooks of `phase`; an exception escaping one is logged at
     // exception level and the rest still run.
     static void RunPhase(FramePhase phase);

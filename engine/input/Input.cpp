@@ -15,11 +15,21 @@ State& S() {
     return s;
 }
 
-void SampleHook() { Input::Sample(); }
+// Sleeps while no input source is set; SetSource wakes it.
+void SampleHook() {
+    if (!S().source) {
+        Services::SleepFrameHook(FramePhase::FrameStart, &SampleHook);
+        return;
+    }
+    Input::Sample();
+}
 
 }  // namespace
 
-void Input::SetSource(std::unique_ptr<InputSource> source) { S().source = std::move(source); }
+void Input::SetSource(std::unique_ptr<InputSource> source) {
+    S().source = std::move(source);
+    if (S().source) Services::WakeFrameHook(FramePhase::FrameStart, &SampleHook);
+}
 InputSource* Input::source() { return S().source.get(); }
 
 const std::vector<PointerState>& Input::pointers() {

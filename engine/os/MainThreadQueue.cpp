@@ -1,5 +1,6 @@
 #include "engine/os/MainThreadQueue.h"
 
+#include <atomic>
 #include <exception>
 #include <mutex>
 #include <string_view>
@@ -17,6 +18,7 @@ namespace {
 struct QueueState {
     std::mutex mutex;
     std::vector<std::function<void()>> pending;  // guarded by mutex
+    std::atomic<bool> hasPending{false};         // pending is not empty; read without the lock
     std::vector<std::function<void()>> running;  // main thread only
     bool draining = false;                       // main thread only
 };
@@ -33,6 +35,7 @@ void MainThreadQueue::Post(std::function<void()> continuation) {
     QueueState& q = Q();
     std::lock_guard<std::mutex> lock(q.mutex);
     q.pending.push_back(std::move(continuation));
+    q.hasPending.store(true, std::memory_order_release);
 }
 
 std::size_t MainThreadQueue::pendingCount() {
@@ -44,10 +47,14 @@ std::size_t MainThreadQueue::pendingCount() {
 void MainThreadQueue::Drain() {
     QueueState& q = Q();
     if (q.draining) return;
+    // The idle frame takes no lock. A post racing with this test is seen by
+    // the next drain, as if it had come after this one.
+    if (!q.hasPending.load(std::memory_order_acquire)) return;
     {
         std::lock_guard<std::mutex> lock(q.mutex);
         if (q.pending.empty()) return;
         q.running.swap(q.pending);
+        q.hasPending.store(false, std::memory_order_relaxed);
     }
     q.draining = true;
     for (auto& continuation : q.running) {
@@ -70,6 +77,7 @@ void MainThreadQueue::Clear() {
     {
         std::lock_guard<std::mutex> lock(q.mutex);
         dropped.swap(q.pending);
+        q.hasPending.store(false, std::memory_order_relaxed);
     }
     // Destroyed outside the lock: a capture's destructor may post.
 }

@@ -65,6 +65,12 @@ protected:
 private:
     friend class SceneObject;
     friend class World;
+    friend class Behaviour;
+    friend class ScriptBehaviour;
+    // What the engine must know of the dynamic type on its hot paths (waking,
+    // disabling, destroying), set by the constructors so no cast is needed.
+    enum KindBits : unsigned char { kKindBehaviour = 1 << 0, kKindScript = 1 << 1 };
+    unsigned char kind_ = 0;
     SceneObject* owner_ = nullptr;
     bool awoken_ = false;
     bool started_ = false;
@@ -73,10 +79,17 @@ private:
     bool destroyHooked_ = false;  // OnDestroy has been called
     const ComponentClass* class_ = nullptr;  // how to copy it; which hooks it overrides
     int creationOrder_ = 0;
+    // Where the world lists it, so that removal takes constant time: its index
+    // in the update, late-update and fixed-update lists (-1: not listed) and
+    // in the start list of generation startGen_ (World::Unlist).
+    int listSlot_[3] = {-1, -1, -1};
+    int startSlot_ = -1;
+    unsigned startGen_ = 0;
 };
 
 class Behaviour : public Component {
 public:
+    Behaviour() { kind_ |= kKindBehaviour; }
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     // Enabled and its object is active in the hierarchy.

@@ -236,6 +236,7 @@ void RoutineScheduler::Resume(RoutinePhase phase) {
     SchedulerState& s = S();
     if (phase == RoutinePhase::FixedUpdate) ++s.fixedPass;
     if (phase == RoutinePhase::EndOfFrame) ++s.endPass;
+    if (s.entries.empty()) return;  // the idle frame: nothing to test, nothing to compact
     const Clocks clocks{Time::frameCount(), static_cast<double>(Time::time()), Time::realTimeAsDouble()};
 
     ++s.passDepth;

@@ -114,7 +114,7 @@ int SceneHandle::rootCount() const {
 }
 void SceneHandle::GetRootObjects(std::vector<SceneObject*>& out) const {
     if (const SceneRecord* s = World::Get().FindScene(handle))
-        for (SceneObject* r : s->roots)
+        for (SceneObject* r : s->roots.items())
             if (!r->IsDestroyed()) out.push_back(r);
 }
 std::vector<SceneObject*> SceneHandle::GetRootObjects() const {

@@ -83,6 +83,7 @@ public:
 
 private:
     friend class World;
+    friend class RootList;
     friend class Transform;
     friend void KeepAcrossSceneLoads(SceneObject*);
     explicit SceneObject(std::string_view name);
@@ -91,6 +92,8 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     Transform* transform_ = nullptr;
     int sceneId_ = 0;            // meaningful for roots; children read their root's
+    int rootSlot_ = -1;          // index in its scene's root list while a root (World::AddRoot)
+    int liveSlot_ = -1;          // index in the world's list of live objects
     int layer_ = 0;
     std::string tag_ = "Untagged";
     bool activeSelf_ = true;

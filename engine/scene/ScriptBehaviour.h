@@ -27,6 +27,7 @@ namespace Kiva {
 
 class ScriptBehaviour : public Behaviour {
 public:
+    ScriptBehaviour() { kind_ |= kKindScript; }
     // Starts a frame-stepped routine owned by this behaviour. It runs at once up
     // to its first wait. Fails with an error line (and returns an empty handle)
     // when the object is inactive. The routine stops when the object is

@@ -32,8 +32,7 @@ int Transform::siblingIndex() const {
         const SceneObject* o = GetSceneObject();
         const SceneRecord* s = World::Get().FindScene(World::Get().SceneOf(o));
         if (!s) return 0;
-        auto it = std::find(s->roots.begin(), s->roots.end(), o);
-        return it == s->roots.end() ? 0 : static_cast<int>(it - s->roots.begin());
+        return s->roots.IndexOf(o);
     }
     auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
     return static_cast<int>(it - parent_->children_.begin());
@@ -41,7 +40,7 @@ int Transform::siblingIndex() const {
 
 void Transform::SetSiblingIndex(int index) {
     std::vector<Transform*>* list = nullptr;
-    std::vector<SceneObject*>* roots = nullptr;
+    RootList* roots = nullptr;
     if (parent_) {
         list = &parent_->children_;
     } else if (SceneRecord* s = World::Get().FindScene(World::Get().SceneOf(GetSceneObject()))) {
@@ -56,7 +55,7 @@ void Transform::SetSiblingIndex(int index) {
         vec.insert(vec.begin() + at, item);
     };
     if (list) move(*list, this);
-    if (roots) move(*roots, GetSceneObject());
+    if (roots) roots->Move(GetSceneObject(), index);
     MarkChanged();
 }
 

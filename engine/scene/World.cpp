@@ -26,12 +26,65 @@ World::World() {
     assets_.name = "Templates";
 }
 
+// Root lists -------------------------------------------------------------------
+
+void RootList::Add(SceneObject* obj) {
+    obj->rootSlot_ = static_cast<int>(items_.size());
+    items_.push_back(obj);
+}
+
+void RootList::Remove(SceneObject* obj) {
+    const int i = obj->rootSlot_;
+    if (i < 0 || static_cast<std::size_t>(i) >= items_.size() || items_[static_cast<std::size_t>(i)] != obj) return;
+    items_[static_cast<std::size_t>(i)] = nullptr;
+    obj->rootSlot_ = -1;
+    if (static_cast<std::size_t>(i) + 1 == items_.size())
+        items_.pop_back();  // the common case of a pool: the last root goes
+    else
+        ++holes_;
+}
+
+void RootList::Close() const {
+    std::size_t out = 0;
+    for (SceneObject* o : items_) {
+        if (!o) continue;
+        o->rootSlot_ = static_cast<int>(out);
+        items_[out++] = o;
+    }
+    items_.resize(out);
+    holes_ = 0;
+}
+
+int RootList::IndexOf(const SceneObject* obj) const {
+    if (holes_ != 0) Close();
+    const int i = obj->rootSlot_;
+    return i >= 0 && static_cast<std::size_t>(i) < items_.size() && items_[static_cast<std::size_t>(i)] == obj ? i : 0;
+}
+
+void RootList::Move(SceneObject* obj, int index) {
+    if (holes_ != 0) Close();
+    auto it = std::find(items_.begin(), items_.end(), obj);
+    if (it == items_.end()) return;
+    items_.erase(it);
+    const int at = std::clamp(index, 0, static_cast<int>(items_.size()));
+    items_.insert(items_.begin() + at, obj);
+    for (std::size_t i = 0; i < items_.size(); ++i) items_[i]->rootSlot_ = static_cast<int>(i);
+}
+
+void RootList::clear() {
+    for (SceneObject* o : items_)
+        if (o) o->rootSlot_ = -1;
+    items_.clear();
+    holes_ = 0;
+}
+
 // Objects -------------------------------------------------------------------
 
 SceneObject* World::NewObject(std::string_view name, bool withRect, int sceneHandle, bool placeActive) {
     auto owned = std::unique_ptr<SceneObject>(new SceneObject(name));
     SceneObject* obj = owned.get();
-    liveObjects_.emplace(obj, std::move(owned));
+    obj->liveSlot_ = static_cast<int>(liveObjects_.size());
+    liveObjects_.push_back(std::move(owned));
     std::unique_ptr<Transform> t = withRect ? std::unique_ptr<Transform>(new RectTransform()) : std::make_unique<Transform>();
     const ComponentClass* cls = withRect ? &ClassOf<RectTransform>() : &ClassOf<Transform>();
     t->owner_ = obj;
@@ -73,14 +126,11 @@ void World::AddRoot(SceneObject* obj, int sceneHandle) {
     SceneRecord* s = FindScene(sceneHandle);
     if (!s) s = &persistent_;
     obj->sceneId_ = s->handle;
-    s->roots.push_back(obj);
+    s->roots.Add(obj);
 }
 
 void World::RemoveRoot(SceneObject* obj) {
-    if (SceneRecord* s = FindScene(obj->sceneId_)) {
-        auto& r = s->roots;
-        r.erase(std::remove(r.begin(), r.end(), obj), r.end());
-    }
+    if (SceneRecord* s = FindScene(obj->sceneId_)) s->roots.Remove(obj);
 }
 
 int World::SceneOf(const SceneObject* obj) const {
@@ -108,9 +158,13 @@ void World::AttachComponent(SceneObject* obj, std::unique_ptr<Component> c, cons
     }
     obj->components_.push_back(std::move(c));
     if (cls) {
-        if (cls->hookMask & kHookUpdate) update_.push_back(raw);
-        if (cls->hookMask & kHookLateUpdate) late_.push_back(raw);
-        if (cls->hookMask & kHookFixedUpdate) fixed_.push_back(raw);
+        auto list = [raw](std::vector<Component*>& v, int& slot) {
+            slot = static_cast<int>(v.size());
+            v.push_back(raw);
+        };
+        if (cls->hookMask & kHookUpdate) list(update_, raw->listSlot_[0]);
+        if (cls->hookMask & kHookLateUpdate) list(late_, raw->listSlot_[1]);
+        if (cls->hookMask & kHookFixedUpdate) list(fixed_, raw->listSlot_[2]);
     }
     if (obj->activeInHierarchy_) ActivateComponent(raw);
 }
@@ -142,17 +196,25 @@ void GuardedCall(Component* c, void (Component::*hook)(), const char* what) {
 
 void World::CallHook(Component* c, void (Component::*hook)(), const char* what) { GuardedCall(c, hook, what); }
 
+Behaviour* World::AsBehaviour(Component* c) {
+    return (c->kind_ & Component::kKindBehaviour) ? static_cast<Behaviour*>(c) : nullptr;
+}
+
+ScriptBehaviour* World::AsScript(Component* c) {
+    return (c->kind_ & Component::kKindScript) ? static_cast<ScriptBehaviour*>(c) : nullptr;
+}
+
 void World::ActivateComponent(Component* c) {
     if (c->IsDestroyed() || c->destroying_) return;
     if (!c->awoken_) {
         c->awoken_ = true;
-        pendingStart_.push_back(c);
+        PushPendingStart(c);
         const Ref<Component> alive(c);
         CallHook(c, &Component::Awake, "Awake");
         // Awake may destroy the component or its object, or deactivate it.
         if (alive == nullptr || c->destroying_ || !c->owner_->activeInHierarchy_) return;
     }
-    auto* b = dynamic_cast<Behaviour*>(c);
+    Behaviour* b = AsBehaviour(c);
     if (b && !b->enabled()) return;
     if (c->enabledCalled_) return;
     c->enabledCalled_ = true;
@@ -162,7 +224,7 @@ void World::ActivateComponent(Component* c) {
 void World::DisableComponent(Component* c) {
     if (!c->enabledCalled_) return;
     c->enabledCalled_ = false;
-    if (dynamic_cast<Behaviour*>(c)) CallHook(c, &Component::OnDisable, "OnDisable");
+    if (AsBehaviour(c)) CallHook(c, &Component::OnDisable, "OnDisable");
 }
 
 void World::RecomputeActive(SceneObject* obj, bool parentActive) {
@@ -251,7 +313,7 @@ void World::DeactivateTree(SceneObject* obj) {
     for (std::size_t i = base; i < scratch_.size() && stillInactive(); ++i) {
         auto* c = static_cast<Component*>(scratch_[i].Get());
         if (!c) continue;
-        if (auto* sb = dynamic_cast<ScriptBehaviour*>(c)) RoutineScheduler::StopAll(sb);  // may run routine destructors
+        if (ScriptBehaviour* sb = AsScript(c)) RoutineScheduler::StopAll(sb);  // may run routine destructors
         if (scratch_[i] != nullptr) DisableComponent(c);
     }
     PopScratch(base);
@@ -309,7 +371,7 @@ void World::DestroyComponent(Component* c, bool runHooks) {
     if (c->destroying_) return;  // asked again from its own hooks
     c->destroying_ = true;
     const Ref<Component> alive(c);
-    if (auto* sb = dynamic_cast<ScriptBehaviour*>(c)) RoutineScheduler::StopAll(sb);
+    if (ScriptBehaviour* sb = AsScript(c)) RoutineScheduler::StopAll(sb);
     if (runHooks && alive != nullptr) DisableComponent(c);
     if (runHooks && alive != nullptr && c->awoken_ && !c->destroyHooked_) {
         c->destroyHooked_ = true;
@@ -330,7 +392,9 @@ void World::DestroyComponent(Component* c, bool runHooks) {
 // Gathers `obj`'s subtree in hierarchy order and marks it as being destroyed.
 void World::GatherTree(SceneObject* obj, std::vector<Ref<SceneObject>>& out) {
     out.clear();
-    std::vector<SceneObject*> stack{obj};
+    std::vector<SceneObject*>& stack = gatherStack_;  // no hooks run here: one buffer serves every call
+    stack.clear();
+    stack.push_back(obj);
     while (!stack.empty()) {
         SceneObject* o = stack.back();
         stack.pop_back();
@@ -367,7 +431,8 @@ void World::DestroyObjectTree(SceneObject* obj, bool runHooks) {
     // OnDestroy, repeated for objects that hooks placed under the tree (bounded,
     // so a hook that keeps adding cannot keep the loop going).
     constexpr int kMaxHookRounds = 8;
-    std::vector<Ref<SceneObject>> order;
+    TreeBuffer buffer(*this);
+    std::vector<Ref<SceneObject>>& order = buffer.list;
     for (int round = 0; round < kMaxHookRounds; ++round) {
         GatherTree(obj, order);
         bool ran = false;
@@ -377,7 +442,7 @@ void World::DestroyObjectTree(SceneObject* obj, bool runHooks) {
             for (std::size_t i = base; i < scratch_.size(); ++i) {
                 auto* c = static_cast<Component*>(scratch_[i].Get());
                 if (!c) continue;
-                if (auto* sb = dynamic_cast<ScriptBehaviour*>(c)) RoutineScheduler::StopAll(sb);
+                if (ScriptBehaviour* sb = AsScript(c)) RoutineScheduler::StopAll(sb);
                 if (scratch_[i] == nullptr || !runHooks || !c->awoken_ || c->destroyHooked_) continue;
                 c->destroyHooked_ = true;
                 ran = true;
@@ -396,33 +461,78 @@ void World::DestroyObjectTree(SceneObject* obj, bool runHooks) {
             c->MarkDestroyed();
         }
     }
-    std::vector<SceneObject*> doomed;
-    doomed.reserve(order.size());
-    for (const Ref<SceneObject>& o : order) doomed.push_back(o.RawPointer());
-    for (SceneObject* o : doomed) o->MarkDestroyed();
-    order.clear();
-    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) FreeObject(*it);
+    for (const Ref<SceneObject>& o : order) o.RawPointer()->MarkDestroyed();
+    // The handles only keep the identity records; freeing the objects behind them is safe.
+    for (auto it = order.rbegin(); it != order.rend(); ++it) FreeObject(it->RawPointer());
+}
+
+// Destructions nest (a hook destroys another tree), so each takes its own
+// buffer from a small free list instead of allocating one.
+World::TreeBuffer::TreeBuffer(World& w) : world(w) {
+    if (!w.freeTreeBuffers_.empty()) {
+        list = std::move(w.freeTreeBuffers_.back());
+        w.freeTreeBuffers_.pop_back();
+    }
+}
+
+World::TreeBuffer::~TreeBuffer() {
+    list.clear();
+    world.freeTreeBuffers_.push_back(std::move(list));
 }
 
 void World::FreeObject(SceneObject* obj) {
     obj->transform_->children_.clear();
-    auto it = liveObjects_.find(obj);
-    if (it != liveObjects_.end()) liveObjects_.erase(it);  // frees the object and its components
+    const int i = obj->liveSlot_;
+    if (i < 0 || static_cast<std::size_t>(i) >= liveObjects_.size() || liveObjects_[static_cast<std::size_t>(i)].get() != obj) return;
+    // Taken out of the list before it is freed: a component's destructor then
+    // sees a consistent list.
+    std::unique_ptr<SceneObject> owned = std::move(liveObjects_[static_cast<std::size_t>(i)]);
+    if (static_cast<std::size_t>(i) + 1 != liveObjects_.size()) {
+        liveObjects_[static_cast<std::size_t>(i)] = std::move(liveObjects_.back());
+        liveObjects_[static_cast<std::size_t>(i)]->liveSlot_ = i;
+    }
+    liveObjects_.pop_back();
+    owned->liveSlot_ = -1;
+    owned.reset();  // frees the object and its components
+}
+
+namespace {
+// Nulls `c`'s entry in `v`, if `slot` names it.
+void DropAt(std::vector<Component*>& v, int& slot, const Component* c) {
+    if (slot >= 0 && static_cast<std::size_t>(slot) < v.size() && v[static_cast<std::size_t>(slot)] == c)
+        v[static_cast<std::size_t>(slot)] = nullptr;
+    slot = -1;
+}
+
+// Removes the holes, keeping the order, and tells each entry its new index.
+template <class SlotOf>
+void Squeeze(std::vector<Component*>& v, SlotOf&& slotOf) {
+    std::size_t out = 0;
+    for (Component* c : v) {
+        if (!c) continue;
+        slotOf(c) = static_cast<int>(out);
+        v[out++] = c;
+    }
+    v.resize(out);
+}
+}  // namespace
+
+void World::PushPendingStart(Component* c) {
+    c->startSlot_ = static_cast<int>(pendingStart_.size());
+    c->startGen_ = pendingGen_;
+    pendingStart_.push_back(c);
 }
 
 void World::Unlist(Component* c) {
-    auto drop = [c](std::vector<Component*>& v) {
-        for (auto& p : v)
-            if (p == c) p = nullptr;
-    };
-    if (c->class_) {
-        if (c->class_->hookMask & kHookUpdate) drop(update_);
-        if (c->class_->hookMask & kHookLateUpdate) drop(late_);
-        if (c->class_->hookMask & kHookFixedUpdate) drop(fixed_);
-    }
-    if (!c->started_) {
-        drop(pendingStart_);
-        drop(startBatch_);
+    DropAt(update_, c->listSlot_[0], c);
+    DropAt(late_, c->listSlot_[1], c);
+    DropAt(fixed_, c->listSlot_[2], c);
+    if (!c->started_ && c->startSlot_ >= 0) {
+        if (c->startGen_ == pendingGen_)
+            DropAt(pendingStart_, c->startSlot_, c);
+        else if (c->startGen_ == batchGen_)
+            DropAt(startBatch_, c->startSlot_, c);
+        c->startSlot_ = -1;
     }
     needsCompact_ = true;
 }
@@ -430,11 +540,10 @@ void World::Unlist(Component* c) {
 void World::Compact() {
     if (!needsCompact_) return;
     needsCompact_ = false;
-    auto squeeze = [](std::vector<Component*>& v) { v.erase(std::remove(v.begin(), v.end(), nullptr), v.end()); };
-    squeeze(update_);
-    squeeze(late_);
-    squeeze(fixed_);
-    squeeze(pendingStart_);
+    Squeeze(update_, [](Component* c) -> int& { return c->listSlot_[0]; });
+    Squeeze(late_, [](Component* c) -> int& { return c->listSlot_[1]; });
+    Squeeze(fixed_, [](Component* c) -> int& { return c->listSlot_[2]; });
+    Squeeze(pendingStart_, [](Component* c) -> int& { return c->startSlot_; });
 }
 
 // Frame phases -------------------------------------------------------------------
@@ -445,17 +554,20 @@ void World::StartPass() {
     // member so that Unlist can null the entries a Start destroys.
     startBatch_.clear();
     startBatch_.swap(pendingStart_);
+    batchGen_ = pendingGen_++;
     for (std::size_t i = 0; i < startBatch_.size(); ++i) {
         Component* c = startBatch_[i];
         if (!c || c->IsDestroyed()) continue;
         if (!c->enabledCalled_) {
-            pendingStart_.push_back(c);  // starts when first enabled
+            PushPendingStart(c);  // starts when first enabled
             continue;
         }
         c->started_ = true;
+        c->startSlot_ = -1;
         CallHook(c, &Component::Start, "Start");
     }
     startBatch_.clear();
+    batchGen_ = 0;
 }
 
 namespace {
@@ -563,7 +675,7 @@ void World::UnloadSceneObjects(SceneRecord& scene) {
     constexpr int kMaxRounds = 8;
     std::vector<Ref<SceneObject>> roots;
     for (int round = 0; round <= kMaxRounds && !scene.roots.empty(); ++round) {
-        roots.assign(scene.roots.begin(), scene.roots.end());
+        roots.assign(scene.roots.items().begin(), scene.roots.items().end());
         for (const Ref<SceneObject>& r : roots)
             if (r != nullptr) DestroyObjectTree(r.Get(), round < kMaxRounds);
     }
@@ -581,7 +693,7 @@ void World::Clear() {
     UnloadSceneObjects(persistent_);
     persistent_.isLoaded = true;
     {
-        const std::vector<Ref<SceneObject>> roots(assets_.roots.begin(), assets_.roots.end());
+        const std::vector<Ref<SceneObject>> roots(assets_.roots.items().begin(), assets_.roots.items().end());
         for (const Ref<SceneObject>& r : roots)
             if (r != nullptr) DestroyObjectTree(r.Get(), false);
         assets_.roots.clear();
@@ -595,7 +707,12 @@ void World::Clear() {
     update_.clear();
     late_.clear();
     fixed_.clear();
-    liveObjects_.clear();
+    {
+        // Left-overs (objects never placed); taken out of the list before they are freed.
+        std::vector<std::unique_ptr<SceneObject>> rest;
+        rest.swap(liveObjects_);
+        rest.clear();
+    }
     needsCompact_ = false;
 }
 

@@ -7,6 +7,12 @@
 #include "engine/tween/Tweens.h"
 #include "internal/TweenCore.h"
 
+namespace Kiva {
+namespace {
+void StepFromFrame();
+}
+}  // namespace Kiva
+
 namespace Kiva::detail {
 
 TweenManager& TweenManager::Get() {
@@ -25,6 +31,7 @@ TweenCore* TweenManager::Create(bool sequence) {
     c->alive = true;
     c->isSequence = sequence;
     c->ease = sequence ? Ease::Linear : defaultEase;
+    Services::WakeFrameHook(FramePhase::Animate, &StepFromFrame);
     if (stepping_) {
         pending_.push_back(c);
     } else {
@@ -182,7 +189,12 @@ namespace Kiva {
 
 namespace {
 
-void StepFromFrame() { Tweens::Step(Time::deltaTime(), Time::unscaledDelta()); }
+// Sleeps while no tween is alive; TweenManager::Create wakes it.
+void StepFromFrame() {
+    detail::TweenManager& m = detail::TweenManager::Get();
+    m.Step(Time::deltaTime(), Time::unscaledDelta());
+    if (m.IsIdle()) Services::SleepFrameHook(FramePhase::Animate, &StepFromFrame);
+}
 
 void InitTweens() { Services::AddFrameHook(FramePhase::Animate, "tweens", &StepFromFrame); }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Services.h"
 #include "engine/input/Input.h"
 #include "engine/os/Time.h"
 #include "engine/scene/SceneObject.h"
@@ -69,8 +70,13 @@ void EventSystem::Tick() {
     if (BaseInputModule* m = currentInputModule()) m->Process();
 }
 
+// The UI events frame hook: it sleeps while no event system is enabled, and
+// OnEnable wakes it.
 void EventSystem::TickCurrent() {
-    if (EventSystem* s = current()) s->Tick();
+    if (EventSystem* s = current())
+        s->Tick();
+    else
+        Services::SleepFrameHook(FramePhase::PreUpdate, &EventSystem::TickCurrent);
 }
 
 void EventSystem::OnEnable() {
@@ -78,6 +84,7 @@ void EventSystem::OnEnable() {
     auto& s = Systems();
     s.erase(std::remove(s.begin(), s.end(), this), s.end());
     s.push_back(this);
+    Services::WakeFrameHook(FramePhase::PreUpdate, &EventSystem::TickCurrent);
 }
 
 void EventSystem::OnDisable() {

@@ -190,12 +190,11 @@ void RegisterUIComponents() {
 
 namespace {
 void LayoutHook() { CanvasUpdate::Run(); }
-void EventHook() { EventSystem::TickCurrent(); }
 }  // namespace
 
 void UIService::Init() {
     RegisterUIComponents();
-    Services::AddFrameHook(FramePhase::PreUpdate, "UI events", &EventHook);
+    Services::AddFrameHook(FramePhase::PreUpdate, "UI events", &EventSystem::TickCurrent);
     Services::AddFrameHook(FramePhase::Layout, "UI layout", &LayoutHook);
 }
 

@@ -14,6 +14,7 @@
 namespace Kiva {
 
 class ComponentClass;
+class ScriptBehaviour;
 
 // Bits of Component::hookMask_.
 enum HookBits : unsigned char {
@@ -22,13 +23,37 @@ enum HookBits : unsigned char {
     kHookFixedUpdate = 1 << 2,
 };
 
+// A scene's top-level objects in order. Each root knows its index, so a
+// removal takes constant time: it leaves a hole, and the list closes its
+// holes (one pass) the next time it is read. Do not hold items() across a
+// call that may add or remove roots.
+class RootList {
+public:
+    void Add(SceneObject* obj);
+    void Remove(SceneObject* obj);  // no-op when `obj` is not in this list
+    const std::vector<SceneObject*>& items() const {
+        if (holes_ != 0) Close();
+        return items_;
+    }
+    std::size_t size() const { return items_.size() - holes_; }
+    bool empty() const { return size() == 0; }
+    int IndexOf(const SceneObject* obj) const;  // 0 when not in the list
+    void Move(SceneObject* obj, int index);     // clamped to the list
+    void clear();
+
+private:
+    void Close() const;
+    mutable std::vector<SceneObject*> items_;
+    mutable std::size_t holes_ = 0;
+};
+
 struct SceneRecord {
     int handle = 0;
     std::string name;
     std::string path;
     int buildIndex = -1;
     bool isLoaded = false;
-    std::vector<SceneObject*> roots;
+    RootList roots;
 };
 
 // Scene handles with special meaning.
@@ -100,6 +125,8 @@ public:
 private:
     World();
     void CallHook(Component* c, void (Component::*hook)(), const char* what);
+    static Behaviour* AsBehaviour(Component* c);  // the casts of the hot paths, without RTTI
+    static ScriptBehaviour* AsScript(Component* c);
     void DestroyObjectTree(SceneObject* obj, bool runHooks);
     void GatherTree(SceneObject* obj, std::vector<Ref<SceneObject>>& out);
     void DestroyComponent(Component* c, bool runHooks);
@@ -109,22 +136,40 @@ private:
     std::size_t PushComponents(const SceneObject* obj);
     std::size_t PushChildren(const SceneObject* obj);
     void PopScratch(std::size_t base) { scratch_.resize(base); }
+    struct TreeBuffer {
+        explicit TreeBuffer(World& w);
+        ~TreeBuffer();
+        TreeBuffer(const TreeBuffer&) = delete;
+        TreeBuffer& operator=(const TreeBuffer&) = delete;
+        World& world;
+        std::vector<Ref<SceneObject>> list;
+    };
     void FreeObject(SceneObject* obj);
     void Unlist(Component* c);
+    void PushPendingStart(Component* c);
     void Compact();
 
     int lastSceneHandle_ = 0;
     int creationCounter_ = 0;
-    std::unordered_map<const SceneObject*, std::unique_ptr<SceneObject>> liveObjects_;
+    // Owns every scene object; each knows its index (SceneObject::liveSlot_),
+    // so freeing one is a swap with the last.
+    std::vector<std::unique_ptr<SceneObject>> liveObjects_;
     std::vector<std::unique_ptr<SceneRecord>> scenes_;
     SceneRecord persistent_;
     SceneRecord assets_;
 
-    std::vector<Component*> pendingStart_;
-    std::vector<Component*> startBatch_;  // the start pass being run; entries destroyed meanwhile are nulled
+    // Frame lists. A component knows its index in each (Component::listSlot_,
+    // startSlot_): a removal nulls its entry in constant time, and the lists
+    // are compacted (creation order kept) once per frame, in DestroyPass.
+    std::vector<Component*> pendingStart_;  // generation pendingGen_
+    std::vector<Component*> startBatch_;    // the start pass being run (generation batchGen_)
+    unsigned pendingGen_ = 1;
+    unsigned batchGen_ = 0;
     std::vector<Ref<Object>> scratch_;    // snapshots of components / children while hooks run (a stack)
     std::vector<Component*> update_, late_, fixed_;
     bool needsCompact_ = false;
+    std::vector<SceneObject*> gatherStack_;                 // GatherTree's walk
+    std::vector<std::vector<Ref<SceneObject>>> freeTreeBuffers_;  // see TreeBuffer
 
     struct PendingDestroy {
         Ref<Object> target;
@@ -139,7 +184,7 @@ template <class F>
 void World::ForEachLoadedObject(F&& f, bool includeInactive) {
     std::vector<SceneObject*> stack;
     auto walk = [&](SceneRecord& s) -> bool {
-        for (SceneObject* root : s.roots) {
+        for (SceneObject* root : s.roots.items()) {
             stack.clear();
             stack.push_back(root);
             while (!stack.empty()) {

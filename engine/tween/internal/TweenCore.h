@@ -151,6 +151,8 @@ public:
     // Takes `c` off the run list (it now belongs to a sequence).
     void Unlist(TweenCore& c);
     void Step(float scaledDelta, float unscaledDelta);
+    // No tween alive or waiting to be recycled: the frame may skip the step.
+    bool IsIdle() const { return run_.empty() && pending_.empty() && dead_.empty(); }
     // Kills `c` (and the children of a sequence). `complete` jumps to the end
     // first; `silent` skips OnKill (destroyed target, shutdown).
     void Kill(TweenCore& c, bool complete, bool silent);

@@ -57,6 +57,47 @@ TEST_F(ServiceRegistryTest, InitsRunInRegistrationOrderAndShutdownsInReverse) {
     EXPECT_EQ(Journal(), (std::vector<std::string>{"shutdown b", "shutdown a"}));
 }
 
+// A sleeping hook is skipped; it sleeps from inside its own run, and a hook
+// woken by an earlier hook of the same phase runs in that phase, in order.
+void SleeperA() {
+    Note("a");
+    g_registry->SleepFrameHook(FramePhase::Animate, &SleeperA);
+}
+void SleeperB() { Note("b"); }
+void WakesA() {
+    Note("wake");
+    g_registry->WakeFrameHook(FramePhase::Animate, &SleeperA);
+}
+
+TEST_F(ServiceRegistryTest, SleepingHooksAreSkippedUntilWoken) {
+    registry_.AddFrameHook(FramePhase::Animate, "wakes a", &WakesA);
+    registry_.AddFrameHook(FramePhase::Animate, "a", &SleeperA);
+    registry_.AddFrameHook(FramePhase::Animate, "b", &SleeperB);
+    registry_.SleepFrameHook(FramePhase::Animate, &WakesA);
+    registry_.SleepFrameHook(FramePhase::Animate, &WakesA);  // repeated: harmless
+    registry_.SleepFrameHook(FramePhase::Layout, &SleeperB);  // not in that phase: nothing
+
+    registry_.RunPhase(FramePhase::Animate);  // a runs and falls asleep
+    registry_.RunPhase(FramePhase::Animate);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"a", "b", "b"}));
+    EXPECT_FALSE(registry_.IsFrameHookAwake(FramePhase::Animate, &SleeperA));
+
+    Journal().clear();
+    registry_.WakeFrameHook(FramePhase::Animate, &WakesA);
+    registry_.RunPhase(FramePhase::Animate);  // a woken before its turn runs in this phase
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"wake", "a", "b"}));
+
+    Journal().clear();
+    registry_.SleepFrameHook(FramePhase::Animate, &WakesA);
+    registry_.SleepFrameHook(FramePhase::Animate, &SleeperB);
+    registry_.RunPhase(FramePhase::Animate);  // every hook asleep
+    registry_.RemoveFrameHook(FramePhase::Animate, &SleeperB);
+    registry_.WakeFrameHook(FramePhase::Animate, &SleeperB);  // removed: stays gone
+    registry_.WakeFrameHook(FramePhase::Animate, &SleeperA);
+    registry_.RunPhase(FramePhase::Animate);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"a"}));
+}
+
 TEST_F(ServiceRegistryTest, HooksAddedByAnInitRunInTheirPhaseAndAreDroppedBeforeTheShutdowns) {
     registry_.Register({"physics",
                         [] {

@@ -149,6 +149,36 @@ TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrame) {
     EXPECT_EQ(SceneObject::Find("a"), nullptr);
 }
 
+// A removal from the frame lists leaves a hole that is closed once per
+// frame; the rest keep their creation order through removals and additions
+// over several frames, and a component destroyed by an earlier Start of the
+// same start pass never starts.
+TEST_F(LifecycleTest, FrameListsKeepCreationOrderThroughRemovals) {
+    struct Killer : ScriptBehaviour {
+        Ref<Component> victim;
+        void Start() override { Object::DestroyNow(victim.Get()); }
+    };
+    std::vector<SceneObject*> o;
+    for (const char* n : {"a", "b", "c", "d"}) {
+        o.push_back(SceneObject::Create(n));
+        o.back()->AddComponent<HookRecorder>();
+    }
+    Frames(1);
+    J().clear();
+    Object::DestroyNow(o[1]->GetComponent<HookRecorder>());
+    Object::Destroy(o[2]);
+    Frames(1);
+    EXPECT_EQ(J(), (Journal{"b.OnDisable", "b.OnDestroy", "a.Update", "c.Update", "d.Update", "a.LateUpdate", "c.LateUpdate",
+                            "d.LateUpdate", "c.OnDisable", "c.OnDestroy"}));
+    J().clear();
+    auto* killer = SceneObject::Create("k")->AddComponent<Killer>();
+    killer->victim = SceneObject::Create("v")->AddComponent<HookRecorder>();
+    SceneObject::Create("e")->AddComponent<HookRecorder>();
+    Frames(1);
+    EXPECT_EQ(J(), (Journal{"v.Awake", "v.OnEnable", "e.Awake", "e.OnEnable", "v.OnDisable", "v.OnDestroy", "e.Start", "a.Update",
+                            "d.Update", "e.Update", "a.LateUpdate", "d.LateUpdate", "e.LateUpdate"}));
+}
+
 TEST_F(LifecycleTest, DestroyImmediateRunsHooksInsideTheCall) {
     SceneObject* a = SceneObject::Create("a");
     auto* r = a->AddComponent<HookRecorder>();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/RectTransform.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "tests/common/EngineFixture.h"
@@ -59,6 +60,31 @@ TEST_F(TransformTest, EulerAnglesRoundTrip) {
         const Quaternion q1 = EulerToQuaternion(e), q2 = EulerToQuaternion(back);
         EXPECT_NEAR(std::abs(glm::dot(q1, q2)), 1.0f, 1e-4f) << e.x << "," << e.y << "," << e.z;
     }
+}
+
+// Top-level objects keep their order and indices through removals (destroyed,
+// re-parented) made in any order, and through moves made between them.
+TEST_F(TransformTest, RootOrderSurvivesRemovalsAndMoves) {
+    std::vector<SceneObject*> made;
+    for (const char* n : {"r0", "r1", "r2", "r3", "r4", "r5"}) made.push_back(SceneObject::Create(n));
+    auto names = [] {
+        std::string out;
+        for (SceneObject* r : SceneManager::GetActiveScene().GetRootObjects()) out += r->Name() + " ";
+        return out;
+    };
+    Object::DestroyNow(made[1]);
+    made[4]->GetTransform()->SetParent(made[0]->GetTransform());
+    EXPECT_EQ(names(), "r0 r2 r3 r5 ");
+    EXPECT_EQ(made[5]->GetTransform()->siblingIndex(), 3);
+    EXPECT_EQ(SceneManager::GetActiveScene().rootCount(), 4);
+    Object::DestroyNow(made[2]);
+    made[5]->GetTransform()->SetSiblingIndex(0);
+    EXPECT_EQ(names(), "r5 r0 r3 ");
+    EXPECT_EQ(made[3]->GetTransform()->siblingIndex(), 2);
+    made[4]->GetTransform()->SetParent(nullptr);  // back at the end
+    Object::DestroyNow(made[5]);                  // the first one
+    EXPECT_EQ(names(), "r0 r3 r4 ");
+    EXPECT_EQ(made[4]->GetTransform()->siblingIndex(), 2);
 }
 
 TEST_F(TransformTest, ChildrenOrderSiblingIndexAndPathFind) {

@@ -157,6 +157,31 @@ TEST_F(TweenTest, CompleteRunsInTheAnimatePhaseBeforeLateUpdate) {
     EXPECT_EQ(log, (std::vector<std::string>{"Update", "Complete", "LateUpdate"}));
 }
 
+// The step sleeps through frames without tweens; a tween made after such
+// frames (here from an Update, before the animate point) still advances in
+// the frame it was made in, and the step sleeps again once it is done.
+TEST_F(TweenTest, TweenMadeAfterIdleFramesAdvancesInItsOwnFrame) {
+    struct Starter : ScriptBehaviour {
+        bool go = false;
+        void Update() override {
+            if (!go) return;
+            go = false;
+            Tweens::LocalMoveX(GetTransform(), 1.0f, 1.0f).SetEase(Ease::Linear);
+        }
+    };
+    Transform* t = Make();
+    auto* starter = t->GetSceneObject()->AddComponent<Starter>();
+    Frames(3);
+    starter->go = true;
+    Frames(1);
+    EXPECT_GT(t->localPosition().x, 0.0f);
+    const float afterOne = t->localPosition().x;
+    Frames(1);
+    EXPECT_GT(t->localPosition().x, afterOne);
+    Frames(120);
+    EXPECT_FLOAT_EQ(t->localPosition().x, 1.0f);
+}
+
 TEST_F(TweenTest, SequenceAppendJoinInsertTiming) {
     Transform* a = Make("a");
     Transform* b = Make("b");
