@@ -5,58 +5,20 @@
 //
 // Ownership: the record owns `instance`; it lives until Destroy. The caller
 // owns the record. Main thread only.
-#include <cstddef>
-#include <iterator>
-#include <memory>
-#include <type_traits>
 #include <vector>
 
-#include "engine/render/Material.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Renderer.h"
+#include "framework/base/MaterialCloneRecord.h"
 
 namespace Zu::Vantor {
 
-class RendererMaterialCloneData {
+class RendererMaterialCloneData : public MaterialCloneRecord<RendererMaterialCloneData, Kiva::Renderer> {
 public:
-    Kiva::Ref<Kiva::Material> original;  // the source material
-    Kiva::Ref<Kiva::Material> instance;  // the record's copy of `original`
+    static constexpr const char* kTypeName = "RendererMaterialCloneData";
     std::vector<Kiva::Ref<Kiva::Renderer>> RendererList;
 
-    // A record for `original` with a copy of it and a new list copied from
-    // `renderers` (empty when none is given). A missing `original` has no copy
-    // to make: the error is logged and the result is null.
-    static std::unique_ptr<RendererMaterialCloneData> Create(Kiva::Material* original);
-    static std::unique_ptr<RendererMaterialCloneData> Create(Kiva::Material* original, std::nullptr_t) { return Create(original); }
-    template <class List>
-    static std::unique_ptr<RendererMaterialCloneData> Create(Kiva::Material* original, const List* renderers) {
-        auto data = Create(original);
-        if (data && renderers) {
-            data->RendererList.reserve(std::size(*renderers));
-            for (const auto& r : *renderers) data->RendererList.emplace_back(ToRef(r));
-        }
-        return data;
-    }
-
-    // Destroys the copy at the end of the frame when it is still live, then
-    // clears the caller's reference (freeing the record). A record whose copy
-    // is gone already is only cleared; a null reference is left alone.
-    static void Destroy(std::unique_ptr<RendererMaterialCloneData>& data);
-
-    // Every live renderer of the list gets `instance` as its material.
-    void ApplyInstanceMaterial();
-    // Every live renderer of the list gets `original` back as its material.
-    void RestoreOriginalMaterial();
-
-private:
-    template <class E>
-    static Kiva::Ref<Kiva::Renderer> ToRef(const E& e) {
-        if constexpr (std::is_pointer_v<E>) {
-            return Kiva::Ref<Kiva::Renderer>(e);
-        } else {
-            return Kiva::Ref<Kiva::Renderer>(e.Get());
-        }
-    }
+    static std::vector<Kiva::Ref<Kiva::Renderer>>& Targets(RendererMaterialCloneData& d) { return d.RendererList; }
 };
 
 }  // namespace Zu::Vantor

@@ -34,33 +34,17 @@ void SortGraphicRenderQueue::SetMatRenderQueue(int value) {
 }
 
 GraphicMaterialCloneData* SortGraphicRenderQueue::GetMaterialCloneData(const Kiva::Material* original) {
-    if (!_MaterialCloneDataList) return nullptr;
-    for (auto i = _MaterialCloneDataList->size(); i-- > 0;)
-        if (GraphicMaterialCloneData* d = (*_MaterialCloneDataList)[i].get(); d && d->original.Get() == original) return d;
-    return nullptr;
+    return FindMaterialClone(_MaterialCloneDataList.get(), original);
 }
 
 GraphicMaterialCloneData* SortGraphicRenderQueue::AddMaterialCloneData(Kiva::Material* original) {
-    if (!_MaterialCloneDataList) _MaterialCloneDataList = std::make_unique<std::vector<std::unique_ptr<GraphicMaterialCloneData>>>();
-    auto data = GraphicMaterialCloneData::Create(original);
-    if (!data) return nullptr;
-    _MaterialCloneDataList->push_back(std::move(data));
-    return _MaterialCloneDataList->back().get();
+    return AddMaterialClone(_MaterialCloneDataList, original);
 }
 
 void SortGraphicRenderQueue::Awake() {
-    _MaterialCloneDataList = std::make_unique<std::vector<std::unique_ptr<GraphicMaterialCloneData>>>();
-    for (const Kiva::Ref<Kiva::Graphic>& ref : graphics()) {
-        Kiva::Graphic* g = ref.Get();
-        // The material as assigned: a modified material (masking and the
-        // like) is derived from it per draw and must not become the base.
-        Kiva::Material* source = g ? g->material() : nullptr;
-        if (!source) continue;
-        GraphicMaterialCloneData* data = GetMaterialCloneData(source);
-        if (!data) data = AddMaterialCloneData(source);
-        if (data) data->graphicList.emplace_back(g);
-    }
-    for (auto& d : *_MaterialCloneDataList) d->ApplyInstanceMaterial();
+    // The material as assigned: a modified material (masking and the like)
+    // is derived from it per draw and must not become the base.
+    BuildMaterialClones(_MaterialCloneDataList, graphics(), [](Kiva::Graphic& g) { return g.material(); });
 }
 
 void SortGraphicRenderQueue::UpdateRenderQueue(int queue) {
@@ -68,9 +52,7 @@ void SortGraphicRenderQueue::UpdateRenderQueue(int queue) {
         Kiva::Log::Error(Kiva::FormatIndexed("UpdateRenderQueue:{0} Fail, Invalid Queue Value:{1}", GetSceneObject()->Name(), queue), this);
         return;
     }
-    if (_MaterialCloneDataList)
-        for (auto& d : *_MaterialCloneDataList)
-            if (Kiva::Material* m = d->instance.Get()) m->SetRenderQueue(queue);
+    SetMaterialCloneQueues(_MaterialCloneDataList.get(), queue);
 }
 
 void SortGraphicRenderQueue::onDirtyUpdate() {

@@ -47,7 +47,7 @@ protected:
     void onWindowViewVisible(UIWindow* /*window*/, bool /*visible*/) override {}
 
 private:
-    std::unique_ptr<std::vector<std::unique_ptr<GraphicMaterialCloneData>>> _MaterialCloneDataList;
+    std::unique_ptr<MaterialCloneList<GraphicMaterialCloneData>> _MaterialCloneDataList;
     bool _filled = false;
 };
 

@@ -220,31 +220,15 @@ void SortRendererQueue::SetMatRenderQueue(int value) {
 }
 
 RendererMaterialCloneData* SortRendererQueue::GetMaterialCloneData(const Kiva::Material* original) {
-    if (!_MaterialCloneDataList) return nullptr;
-    for (auto i = _MaterialCloneDataList->size(); i-- > 0;)
-        if (RendererMaterialCloneData* d = (*_MaterialCloneDataList)[i].get(); d && d->original.Get() == original) return d;
-    return nullptr;
+    return FindMaterialClone(_MaterialCloneDataList.get(), original);
 }
 
 RendererMaterialCloneData* SortRendererQueue::AddMaterialCloneData(Kiva::Material* original) {
-    if (!_MaterialCloneDataList) _MaterialCloneDataList = std::make_unique<std::vector<std::unique_ptr<RendererMaterialCloneData>>>();
-    auto data = RendererMaterialCloneData::Create(original);
-    if (!data) return nullptr;
-    _MaterialCloneDataList->push_back(std::move(data));
-    return _MaterialCloneDataList->back().get();
+    return AddMaterialClone(_MaterialCloneDataList, original);
 }
 
 void SortRendererQueue::Awake() {
-    _MaterialCloneDataList = std::make_unique<std::vector<std::unique_ptr<RendererMaterialCloneData>>>();
-    for (const Kiva::Ref<Kiva::Renderer>& ref : renderers()) {
-        Kiva::Renderer* r = ref.Get();
-        Kiva::Material* shared = r ? r->sharedMaterial() : nullptr;
-        if (!shared) continue;
-        RendererMaterialCloneData* data = GetMaterialCloneData(shared);
-        if (!data) data = AddMaterialCloneData(shared);
-        if (data) data->RendererList.emplace_back(r);
-    }
-    for (auto& d : *_MaterialCloneDataList) d->ApplyInstanceMaterial();
+    BuildMaterialClones(_MaterialCloneDataList, renderers(), [](Kiva::Renderer& r) { return r.sharedMaterial(); });
 }
 
 void SortRendererQueue::UpdateRenderQueue(int queue) {
@@ -252,9 +236,7 @@ void SortRendererQueue::UpdateRenderQueue(int queue) {
         Kiva::Log::Error(Kiva::FormatIndexed("UpdateRenderQueue:{0} Fail, Invalid Queue Value:{1}", GetSceneObject()->Name(), queue), this);
         return;
     }
-    if (_MaterialCloneDataList)
-        for (auto& d : *_MaterialCloneDataList)
-            if (Kiva::Material* m = d->instance.Get()) m->SetRenderQueue(queue);
+    SetMaterialCloneQueues(_MaterialCloneDataList.get(), queue);
     _matRenderQueue = queue;
 }
 

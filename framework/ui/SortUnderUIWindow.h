@@ -168,7 +168,7 @@ protected:
     void onWindowSortOrder(UIWindow* window, int sortOrderBase) override;
 
 private:
-    std::unique_ptr<std::vector<std::unique_ptr<RendererMaterialCloneData>>> _MaterialCloneDataList;
+    std::unique_ptr<MaterialCloneList<RendererMaterialCloneData>> _MaterialCloneDataList;
     bool _filled = false;
 };
 

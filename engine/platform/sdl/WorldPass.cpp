@@ -25,6 +25,7 @@ namespace {
 
 struct SortItem {
     Renderer* renderer;
+    int queue;  // the material's render queue: lower queues draw first
     int layer;
     int order;
     float distance;
@@ -76,10 +77,12 @@ std::vector<Renderer*> WorldPass::Collect(const Camera& camera) {
         const int layerBit = r->GetSceneObject()->layer();
         if (layerBit >= 0 && layerBit < 32 && !(mask & (1 << layerBit))) continue;
         const Vector3 p = r->GetTransform()->position();
-        items.push_back({r, SortingLayer::GetLayerValueFromID(r->sortingLayerID()),
+        const Material* m = r->sharedMaterial();
+        items.push_back({r, m ? m->renderQueue() : Material::kDefaultRenderQueue, SortingLayer::GetLayerValueFromID(r->sortingLayerID()),
                          r->sortingOrder(), glm::dot(p - eye, forward), seq++});
     }
     std::sort(items.begin(), items.end(), [](const SortItem& a, const SortItem& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
         if (a.layer != b.layer) return a.layer < b.layer;
         if (a.order != b.order) return a.order < b.order;
         if (a.distance != b.distance) return a.distance > b.distance;

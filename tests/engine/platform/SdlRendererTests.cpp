@@ -69,7 +69,7 @@ TEST_F(SdlRendererTest, ScaleRotationAndFlipsMoveTheCorners) {
     EXPECT_PIXEL(100, 110, kGreen);
 }
 
-TEST_F(SdlRendererTest, DrawOrderFollowsLayerThenOrderThenDistance) {
+TEST_F(SdlRendererTest, DrawOrderFollowsQueueThenLayerThenOrderThenDistance) {
     SortingLayer::Configure({"Back", "Default", "Front"});
     FlatTexture("red", 20, 20, kRed);
     FlatTexture("blue", 20, 20, kBlue);
@@ -82,6 +82,7 @@ TEST_F(SdlRendererTest, DrawOrderFollowsLayerThenOrderThenDistance) {
         int blueOrder;
         float blueZ;
         Pixel top;
+        int redQueue = -1;  // -1: the material's default
     };
     const Case cases[] = {
         {"later object wins ties", "Default", 0, 0.0f, "Default", 0, 0.0f, kBlue},
@@ -90,12 +91,19 @@ TEST_F(SdlRendererTest, DrawOrderFollowsLayerThenOrderThenDistance) {
         {"higher order wins in a layer", "Default", 3, 0.0f, "Default", 2, 0.0f, kRed},
         {"nearer wins at equal order", "Default", 0, -1.0f, "Default", 0, 1.0f, kRed},
         {"order beats distance", "Default", 0, -1.0f, "Default", 1, 1.0f, kBlue},
+        {"a later render queue wins over layer and order", "Back", -5, 1.0f, "Front", 9, -1.0f, kRed, 3100},
+        {"an earlier render queue loses", "Front", 9, -1.0f, "Back", 0, 1.0f, kBlue, 1000},
     };
     for (const Case& c : cases) {
         SpriteRenderer* red = Place(MakeSprite("red", 20, 20), {0.0f, 0.0f, c.redZ}, "red");
         SpriteRenderer* blue = Place(MakeSprite("blue", 20, 20), {0.0f, 0.0f, c.blueZ}, "blue");
         red->SetSortingLayerName(c.redLayer);
         red->SetSortingOrder(c.redOrder);
+        if (c.redQueue >= 0) {
+            Material* own = Material::Instantiate(red->sharedMaterial() ? red->sharedMaterial() : Material::Create());
+            own->SetRenderQueue(c.redQueue);
+            red->SetMaterial(own);
+        }
         blue->SetSortingLayerName(c.blueLayer);
         blue->SetSortingOrder(c.blueOrder);
         Render();

@@ -1,9 +1,11 @@
 #pragma once
 // Private to the SDL renderer: the world renderers one camera sees, sorted
-// and drawn. Sort key, in order: sorting layer position, sorting order,
-// distance along the camera's forward axis (farthest first), then the order
-// renderers were found in (creation order), so equal keys draw stably. A 2D
-// renderer has no depth buffer, so render queues do not reorder.
+// and drawn. Sort key, in order: the material's render queue (lower first;
+// this is how components under a window lift renderers above the window's
+// other content), sorting layer position, sorting order, distance along the
+// camera's forward axis (farthest first), then the order renderers were found
+// in (creation order), so equal keys draw stably. There is no depth buffer:
+// every queue draws back to front.
 #include <string_view>
 #include <vector>
 
