@@ -10,12 +10,15 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/BlockPool.h"
+
 namespace Kiva {
 
 class Object;
 
-// Shared identity block. Reference counted, main thread only.
-struct ObjectRecord {
+// Shared identity block. Reference counted, main thread only. Records and
+// objects come from the engine's block pools (engine/core/BlockPool.h).
+struct ObjectRecord : PooledAllocation {
     Object* object = nullptr;  // null once destroyed
     int instanceId = 0;
     int refs = 0;              // handles + the object itself
@@ -27,7 +30,7 @@ struct ObjectRecord {
     }
 };
 
-class Object {
+class Object : public PooledAllocation {
 public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;

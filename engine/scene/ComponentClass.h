@@ -14,13 +14,16 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/scene/Component.h"
 
 namespace Kiva {
 
-// Source object -> its copy, for every object and component of an instantiated subtree.
-using CloneMap = std::unordered_map<const Object*, Object*>;
+// Source object -> its copy, for every object and component of an instantiated
+// subtree. Its nodes come from the block pools: a copy makes no heap call per entry.
+using CloneMap = std::unordered_map<const Object*, Object*, std::hash<const Object*>, std::equal_to<const Object*>,
+                                    PoolAllocator<std::pair<const Object* const, Object*>>>;
 
 // State of one file read (engine/scene/FieldTraits.h).
 struct FieldReadContext;

@@ -65,6 +65,13 @@ SceneObject* CloneTree(const SceneObject* src, Transform* parent, CloneMap& map,
     return dst;
 }
 
+void CountTree(const SceneObject* src, std::size_t& objects, std::size_t& components) {
+    ++objects;
+    components += src->components().size();
+    for (const Transform* ch : src->GetTransform()->children())
+        if (!ch->IsDestroyed()) CountTree(ch->GetSceneObject(), objects, components);
+}
+
 }  // namespace
 
 SceneObject* Instantiate(const SceneObject* original, Transform* parent, bool worldPositionStays) {
@@ -72,8 +79,13 @@ SceneObject* Instantiate(const SceneObject* original, Transform* parent, bool wo
         Log::Error("Instantiate: the object to copy is null or destroyed");
         return nullptr;
     }
+    // Sized once from the source tree: no rehash and no regrowth while copying.
+    std::size_t objects = 0, components = 0;
+    CountTree(original, objects, components);
     CloneMap map;
+    map.reserve(2 * objects + components);
     std::vector<std::pair<const Component*, Component*>> pairs;
+    pairs.reserve(components);
     SceneObject* root = CloneTree(original, nullptr, map, pairs, true);
     for (const auto& pair : pairs) {
         const Component* src = pair.first;

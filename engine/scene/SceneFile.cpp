@@ -122,6 +122,7 @@ struct Builder {
         }
         if (auto it = j.find("children"); it != j.end()) {
             if (!it->is_array()) return Fail(path, "\"children\" must be a list"), nullptr;
+            World::Get().ReserveChildren(t, it->size());
             for (const json& ch : *it)
                 if (!Build(ch, t, path, depth + 1)) return nullptr;
         }
@@ -173,6 +174,19 @@ struct Builder {
     }
 };
 
+// Objects in a list of object entries and their children (bad entries count
+// as nothing; the builder reports them). Bounded by the nesting limit.
+std::size_t CountObjects(const json& list, int depth) {
+    if (!list.is_array() || depth >= kMaxSceneFileDepth) return 0;
+    std::size_t n = 0;
+    for (const json& o : list) {
+        if (!o.is_object()) continue;
+        ++n;
+        if (auto it = o.find("children"); it != o.end()) n += CountObjects(*it, depth + 1);
+    }
+    return n;
+}
+
 bool ParseJson(std::string_view text, std::string_view source, json& out) {
     try {
         out = json::parse(text.begin(), text.end());
@@ -213,6 +227,9 @@ bool SceneFile::LoadTextInto(std::string_view text, std::string_view sourceName,
         Log::Error(b.file + ": a scene file needs an \"objects\" list");
         return false;
     }
+    // Room for everything the file holds, made once.
+    b.roots.reserve(it->size());
+    World::Get().ReserveObjects(CountObjects(*it, 0));
     for (const json& oj : *it) {
         if (!b.Build(oj, nullptr, "", 0)) {
             Log::Error(b.error);

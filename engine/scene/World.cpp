@@ -4,8 +4,9 @@
 #include <algorithm>
 #include <exception>
 
-#include "engine/scene/ComponentRegistry.h"
+#include "engine/core/BlockPool.h"
 #include "engine/core/Log.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Routine.h"
 #include "engine/scene/ScriptBehaviour.h"
@@ -83,14 +84,21 @@ void RootList::clear() {
 SceneObject* World::NewObject(std::string_view name, bool withRect, int sceneHandle, bool placeActive) {
     auto owned = std::unique_ptr<SceneObject>(new SceneObject(name));
     SceneObject* obj = owned.get();
-    obj->liveSlot_ = static_cast<int>(liveObjects_.size());
-    liveObjects_.push_back(std::move(owned));
+    if (!freeLiveSlots_.empty()) {
+        obj->liveSlot_ = freeLiveSlots_.back();
+        freeLiveSlots_.pop_back();
+        liveObjects_[static_cast<std::size_t>(obj->liveSlot_)] = std::move(owned);
+    } else {
+        obj->liveSlot_ = static_cast<int>(liveObjects_.size());
+        liveObjects_.push_back(std::move(owned));
+    }
     std::unique_ptr<Transform> t = withRect ? std::unique_ptr<Transform>(new RectTransform()) : std::make_unique<Transform>();
     const ComponentClass* cls = withRect ? &ClassOf<RectTransform>() : &ClassOf<Transform>();
     t->owner_ = obj;
     t->class_ = cls;
     t->Object::SetName(name);
     obj->transform_ = t.get();
+    obj->components_.reserve(2);  // the transform and, most often, one component: one allocation for both
     obj->components_.push_back(std::move(t));
     if (sceneHandle == kNoSceneHandle) return obj;  // staged: placed later by the loader
     AddRoot(obj, sceneHandle);
@@ -433,8 +441,17 @@ void World::DestroyObjectTree(SceneObject* obj, bool runHooks) {
     constexpr int kMaxHookRounds = 8;
     TreeBuffer buffer(*this);
     std::vector<Ref<SceneObject>>& order = buffer.list;
+    // `order` stays the tree while no hook linked an object anywhere (the
+    // transform change stamp moves on every link and move): then neither a
+    // further hook round nor a second walk is needed.
+    std::uint64_t gathered = 0;
     for (int round = 0; round < kMaxHookRounds; ++round) {
-        GatherTree(obj, order);
+        if (round == 0 || Transform::changeStamp() != gathered) {
+            gathered = Transform::changeStamp();
+            GatherTree(obj, order);
+        } else {
+            break;  // hooks ran but changed no tree: none placed new objects under this one
+        }
         bool ran = false;
         for (const Ref<SceneObject>& o : order) {
             if (o == nullptr) continue;
@@ -453,10 +470,11 @@ void World::DestroyObjectTree(SceneObject* obj, bool runHooks) {
         if (alive == nullptr) return;
         if (!ran) break;
     }
+    std::erase_if(order, [](const Ref<SceneObject>& o) { return o == nullptr; });
 
-    GatherTree(obj, order);  // no hooks run from here on
+    if (Transform::changeStamp() != gathered) GatherTree(obj, order);  // no hooks run from here on
     for (const Ref<SceneObject>& o : order) {
-        for (auto& c : o->components_) {
+        for (auto& c : o.RawPointer()->components_) {
             Unlist(c.get());
             c->MarkDestroyed();
         }
@@ -486,12 +504,9 @@ void World::FreeObject(SceneObject* obj) {
     if (i < 0 || static_cast<std::size_t>(i) >= liveObjects_.size() || liveObjects_[static_cast<std::size_t>(i)].get() != obj) return;
     // Taken out of the list before it is freed: a component's destructor then
     // sees a consistent list.
+    // Its slot is reused by the next object made; no other object is touched.
     std::unique_ptr<SceneObject> owned = std::move(liveObjects_[static_cast<std::size_t>(i)]);
-    if (static_cast<std::size_t>(i) + 1 != liveObjects_.size()) {
-        liveObjects_[static_cast<std::size_t>(i)] = std::move(liveObjects_.back());
-        liveObjects_[static_cast<std::size_t>(i)]->liveSlot_ = i;
-    }
-    liveObjects_.pop_back();
+    freeLiveSlots_.push_back(i);
     owned->liveSlot_ = -1;
     owned.reset();  // frees the object and its components
 }
@@ -711,8 +726,10 @@ void World::Clear() {
         // Left-overs (objects never placed); taken out of the list before they are freed.
         std::vector<std::unique_ptr<SceneObject>> rest;
         rest.swap(liveObjects_);
+        freeLiveSlots_.clear();
         rest.clear();
     }
+    BlockPool::Tidy();  // the next world is laid out in order again
     needsCompact_ = false;
 }
 

@@ -2,6 +2,7 @@
 // World: the engine's private registry of scene objects and scenes, and the
 // lifecycle machinery (wake-up, activation, start pass, per-frame dispatch,
 // deferred destruction). Only engine code includes this header.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -71,6 +72,10 @@ public:
     // Loader support: link a staged child without hooks; place a staged tree
     // under `parent` (or as a root of `sceneHandle`) and wake it when active.
     void LinkChild(Transform* parent, Transform* child);
+    // Loader support: room for `count` more objects, or children of `parent`
+    // (growth stays geometric, so repeated loads do not copy each time).
+    void ReserveObjects(std::size_t count) { Grow(liveObjects_, count); }
+    void ReserveChildren(Transform* parent, std::size_t count) { Grow(parent->children_, count); }
     void PlaceStaged(SceneObject* root, Transform* parent, int sceneHandle);
     void SetEnabledFlag(Behaviour* b, bool enabled);  // no hooks (staged objects)
     void RemoveRoot(SceneObject* obj);
@@ -119,7 +124,7 @@ public:
     void ForEachLoadedObject(F&& f, bool includeInactive);
 
     void Clear();  // destroys everything (Engine::Shutdown)
-    std::size_t LiveObjectCount() const { return liveObjects_.size(); }
+    std::size_t LiveObjectCount() const { return liveObjects_.size() - freeLiveSlots_.size(); }
     std::size_t UpdateListSize() const { return update_.size(); }
 
 private:
@@ -136,6 +141,11 @@ private:
     std::size_t PushComponents(const SceneObject* obj);
     std::size_t PushChildren(const SceneObject* obj);
     void PopScratch(std::size_t base) { scratch_.resize(base); }
+    template <class V>
+    static void Grow(V& v, std::size_t more) {
+        const std::size_t want = v.size() + more;
+        if (want > v.capacity()) v.reserve(std::max(want, 2 * v.capacity()));
+    }
     struct TreeBuffer {
         explicit TreeBuffer(World& w);
         ~TreeBuffer();
@@ -152,8 +162,9 @@ private:
     int lastSceneHandle_ = 0;
     int creationCounter_ = 0;
     // Owns every scene object; each knows its index (SceneObject::liveSlot_),
-    // so freeing one is a swap with the last.
+    // so freeing one empties its slot, which the next object made reuses.
     std::vector<std::unique_ptr<SceneObject>> liveObjects_;
+    std::vector<int> freeLiveSlots_;
     std::vector<std::unique_ptr<SceneRecord>> scenes_;
     SceneRecord persistent_;
     SceneRecord assets_;
