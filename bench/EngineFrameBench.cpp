@@ -4,6 +4,7 @@
 // - an idle frame of a 100,000-object world whose inactive updaters must cost
 //   nothing (deactivated after or before their first Start);
 // - destroying half of a world of behaviours in one frame (should be linear);
+//   also with a routine running on each of them;
 // - Instantiate against InstantiateAsync of a loaded 50-object template, and
 //   heap allocations per instantiated object and per object of a scene load;
 // - the world position of a deep child in an unchanged tree;
@@ -142,6 +143,41 @@ void BM_DestroyHalf(benchmark::State& state) {
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_DestroyHalf)->Arg(2000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The same with a routine running on every behaviour: stopping a destroyed
+// behaviour's routines must not scan every routine (linear, like the above).
+class Walker : public Kiva::ScriptBehaviour {
+public:
+    void Start() override { StartRoutine(Walk()); }
+    Kiva::Routine Walk() {
+        for (;;) co_await Kiva::NextFrame();
+    }
+};
+
+void BM_DestroyHalfWithRoutines(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        StartEngine();
+        std::vector<Kiva::SceneObject*> doomed;
+        doomed.reserve(static_cast<std::size_t>(n));
+        for (int i = 0; i < 2 * n; ++i) {
+            Kiva::SceneObject* o = Kiva::SceneObject::Create("walker");
+            o->AddComponent<Walker>();
+            if (i % 2 == 0) doomed.push_back(o);
+        }
+        Kiva::Engine::Step(kDelta);
+        state.ResumeTiming();
+        for (Kiva::SceneObject* o : doomed) Kiva::Object::Destroy(o);
+        Kiva::Engine::Step(kDelta);
+        state.PauseTiming();
+        Kiva::Engine::Shutdown();
+        state.ResumeTiming();
+    }
+    state.counters["us/destroy"] = benchmark::Counter(static_cast<double>(state.iterations()) * n * 1e-6,
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_DestroyHalfWithRoutines)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // A content folder with a 50-object template and 1,000 small text files.
 const fs::path& ContentRoot() {

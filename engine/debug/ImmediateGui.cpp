@@ -103,6 +103,11 @@ std::size_t ImmediateGui::guiCallbackCount() { return S().callbacks.size(); }
 void ImmediateGui::RunFrame() {
     GuiState& s = S();
     s.drawCalls.clear();
+    if (s.callbacks.empty()) {  // the frame without a GUI
+        s.areas.clear();
+        s.currentWindow = -1;
+        return;
+    }
     const std::vector<CallbackEntry> snapshot = s.callbacks;
     for (const CallbackEntry& e : snapshot) {
         s.areas.assign(1, ScreenArea());

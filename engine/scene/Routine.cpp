@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -24,6 +25,10 @@ struct Entry {
 
 struct SchedulerState {
     std::vector<Entry> entries;
+    // Live routines by owner (its identity record), so stopping a
+    // behaviour's routines (it is destroyed or deactivated) does not scan
+    // every routine. An entry leaves when its routine finishes.
+    std::unordered_multimap<const ObjectRecord*, std::uint64_t> byOwner;
     std::uint64_t lastId = 0;
     std::uint64_t fixedPass = 0;  // Resume(FixedUpdate) calls so far
     std::uint64_t endPass = 0;    // Resume(EndOfFrame) calls so far
@@ -53,6 +58,11 @@ void Finish(std::size_t i) {
     SchedulerState& s = S();
     Entry& e = s.entries[i];
     detail::RoutineCoro root = std::exchange(e.root, {});
+    for (auto [it, end] = s.byOwner.equal_range(e.owner.Record()); it != end; ++it)
+        if (it->second == e.id) {
+            s.byOwner.erase(it);
+            break;
+        }
     e.owner = nullptr;
     s.needsCompact = true;
     if (root) root.destroy();
@@ -190,6 +200,7 @@ RoutineHandle RoutineScheduler::Start(ScriptBehaviour* owner, Routine routine) {
     e.owner = owner;
     e.root = coro;
     s.entries.push_back(std::move(e));
+    s.byOwner.emplace(owner->Record(), s.lastId);
     const RoutineHandle handle{s.lastId};
     RunStep(s.entries.size() - 1);  // synchronously up to the first wait
     return handle;
@@ -206,8 +217,22 @@ void RoutineScheduler::StopAll(const ScriptBehaviour* owner) {
     if (!owner) return;
     const ObjectRecord* record = owner->Record();
     SchedulerState& s = S();
-    for (std::size_t i = 0; i < s.entries.size(); ++i)  // size re-read: destructors may start routines
-        if (s.entries[i].root && s.entries[i].owner.Record() == record) StopAt(i);
+    if (s.byOwner.find(record) == s.byOwner.end()) return;  // the common case: a behaviour without routines
+    // In start order, like a walk of the list; again for routines that the
+    // stopped ones' destructors start (each one stopped once).
+    std::vector<std::uint64_t> ids, done;
+    for (;;) {
+        ids.clear();
+        for (auto [it, end] = s.byOwner.equal_range(record); it != end; ++it)
+            if (std::find(done.begin(), done.end(), it->second) == done.end()) ids.push_back(it->second);
+        if (ids.empty()) return;
+        std::sort(ids.begin(), ids.end());
+        for (std::uint64_t id : ids) {
+            done.push_back(id);
+            const std::ptrdiff_t i = FindIndex(id);
+            if (i >= 0) StopAt(static_cast<std::size_t>(i));
+        }
+    }
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) {
@@ -282,6 +307,7 @@ void RoutineScheduler::Reset() {
     for (std::size_t i = 0; i < s.entries.size(); ++i) StopAt(i);
     if (s.runDepth == 0 && s.passDepth == 0) {
         s.entries.clear();
+        s.byOwner.clear();
         s.needsCompact = false;
     }
     s.fixedPass = 0;

@@ -605,6 +605,10 @@ void World::LateUpdatePass() { Dispatch(late_, &Component::LateUpdate, "LateUpda
 // bounded number, so hooks that keep destroying new objects cannot hold the
 // frame. Requests left over wait for the next frame's pass.
 void World::DestroyPass() {
+    if (pendingDestroy_.empty()) {  // the frame without destruction
+        Compact();
+        return;
+    }
     constexpr int kMaxRounds = 16;
     const float now = Time::time();
     destroyLater_.clear();
