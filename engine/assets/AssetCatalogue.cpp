@@ -2,6 +2,7 @@
 #include "engine/assets/AssetCatalogueControls.h"
 
 #include <algorithm>
+#include <chrono>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -28,6 +29,14 @@ namespace Kiva {
 
 namespace {
 enum class OpKind { Initialize, Asset, Instantiate, Scene, SceneUnload, Failed };
+
+// Time the catalogue pump may spend on due completions in one frame, by the
+// application's background-loading priority; what is left waits for the next
+// frame, in order. At least one completion runs per frame.
+constexpr double kCompletionBudgetLowSeconds = 0.002;
+constexpr double kCompletionBudgetBelowNormalSeconds = 0.004;
+constexpr double kCompletionBudgetNormalSeconds = 0.010;
+constexpr double kCompletionBudgetHighSeconds = 0.050;
 enum IoState : int { kIoQueued = 0, kIoReading = 1, kIoDone = 2, kIoNone = 3 };
 }  // namespace
 
@@ -68,6 +77,7 @@ struct AssetOperationState {
     std::unique_ptr<Object> owned;
     Ref<Object> result;
     Ref<SceneObject> templateRoot;
+    Ref<SceneObject> source;  // instantiation: the loaded template it copies (no file read)
     SceneInstance scene;
     Event<AssetOperation> completed;
 };
@@ -200,6 +210,16 @@ Loader& TheLoader() {
     return loader;
 }
 
+double CompletionBudgetSeconds() {
+    switch (Application::backgroundLoadingPriority()) {
+        case ThreadPriority::Low: return kCompletionBudgetLowSeconds;
+        case ThreadPriority::BelowNormal: return kCompletionBudgetBelowNormalSeconds;
+        case ThreadPriority::Normal: return kCompletionBudgetNormalSeconds;
+        case ThreadPriority::High: return kCompletionBudgetHighSeconds;
+    }
+    return kCompletionBudgetNormalSeconds;
+}
+
 struct LateCall {
     std::shared_ptr<AssetOperationState> state;
     Action<AssetOperation> callback;
@@ -226,6 +246,9 @@ struct Catalogue {
     std::unordered_map<std::string, AssetKindLoader> kindLoaders;
     std::unordered_map<std::string, std::unique_ptr<Object>> resourceCache;
     std::unordered_map<std::string, Ref<SceneObject>> resourceTemplates;
+    // Templates loaded through LoadAssetAsync, by key, kept parsed while
+    // loaded: InstantiateAsync of a loaded key copies them.
+    std::unordered_map<std::string, Ref<SceneObject>> loadedTemplates;
     int delayFrames = 0;
     int lastId = 0;
 };
@@ -363,22 +386,30 @@ void Finalize(const std::shared_ptr<AssetOperationState>& sp) {
             }
             s.result = result;
             s.status = AssetStatus::Succeeded;
+            if (s.templateRoot) C().loadedTemplates[s.key] = s.templateRoot;
             return;
         }
         case OpKind::Instantiate: {
-            TheLoader().Finish(s);
-            std::string err;
-            Ref<SceneObject> tmpl;
-            s.owned = BuildObject(s, tmpl, err);
-            s.owned.reset();
-            if (!tmpl) return Fail(s, err.empty() ? s.key + ": not an object template" : err);
+            Ref<SceneObject> tmpl = s.source;  // a loaded template: copied, never destroyed here
+            if (tmpl == nullptr) {
+                if (s.io.load(std::memory_order_acquire) == kIoNone)
+                    ReadFile(s);  // it was to copy a loaded template that has been released since
+                else
+                    TheLoader().Finish(s);
+                std::string err;
+                s.owned = BuildObject(s, tmpl, err);
+                s.owned.reset();
+                if (!tmpl) return Fail(s, err.empty() ? s.key + ": not an object template" : err);
+            }
+            const bool ownsTemplate = tmpl != s.source;
             Transform* parent = s.parent.Get();
             // A template has no world of its own: its root's local values are
             // its world placement, which the world-space form keeps.
             const Vector3 templatePosition = tmpl->GetTransform()->localPosition();
             const Quaternion templateRotation = tmpl->GetTransform()->localRotation();
             SceneObject* inst = Instantiate(tmpl.Get(), parent, s.worldSpace);
-            Object::DestroyNow(tmpl.Get());
+            if (ownsTemplate) Object::DestroyNow(tmpl.Get());
+            s.source = nullptr;
             if (!inst) return Fail(s, s.key + ": instantiation failed");
             if (s.setPose) {
                 inst->GetTransform()->SetPosition(s.position);
@@ -562,6 +593,8 @@ AssetOperation AssetCatalogue::InstantiateAsync(std::string_view key, Transform*
         if (s->extension != ".tmpl") {
             s->kind = OpKind::Failed;
             s->error = "'" + s->key + "' is not an object template";
+        } else if (auto it = C().loadedTemplates.find(s->key); it != C().loadedTemplates.end() && it->second != nullptr) {
+            s->source = it->second;  // loaded: instantiate from it, no file read
         } else {
             s->io.store(kIoQueued, std::memory_order_relaxed);
             TheLoader().Enqueue(s);
@@ -635,7 +668,11 @@ void AssetCatalogue::Release(const AssetOperation& op) {
     s.released = true;
     s.completed.Clear();
     s.owned.reset();
-    if (s.templateRoot) Object::DestroyNow(s.templateRoot.Get());
+    if (s.templateRoot) {
+        auto& loaded = C().loadedTemplates;
+        if (auto it = loaded.find(s.key); it != loaded.end() && it->second == s.templateRoot) loaded.erase(it);
+        Object::DestroyNow(s.templateRoot.Get());
+    }
     s.result = nullptr;
     // An instance destroyed by other means leaves its entry behind; it goes with its operation.
     if (s.kind == OpKind::Instantiate) std::erase_if(C().instances, [&](const auto& e) { return e.second == op.State(); });
@@ -678,7 +715,11 @@ void AssetCatalogue::Pump() {
     const int frame = Time::frameCount();
     TheLoader().TakeRetired();
 
-    // Asset operations complete in request order.
+    // Asset operations complete in request order, within the frame's budget.
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    const double budget = CompletionBudgetSeconds();
+    int firedThisFrame = 0;
     while (!c.fifo.empty()) {
         std::shared_ptr<AssetOperationState> s = c.fifo.front();
         if (s->released || s->done) {
@@ -686,6 +727,8 @@ void AssetCatalogue::Pump() {
             continue;
         }
         if (frame < s->readyFrame) break;
+        if (firedThisFrame > 0 && std::chrono::duration<double>(Clock::now() - start).count() >= budget) break;
+        ++firedThisFrame;
         // A due load whose file is still being read is finished here (Finalize
         // waits for the loader thread or reads it itself), so a load completes
         // on its due frame whatever the thread timing: runs stay deterministic.
@@ -757,6 +800,7 @@ void AssetCatalogue::Reset() {
     c.late.clear();
     c.resourceJobs.clear();
     c.instances.clear();
+    c.loadedTemplates.clear();
     c.failing.clear();
     c.delayFrames = 0;
     c.initialized = false;

@@ -12,7 +12,12 @@
 // the frame loop's catalogue pump, on a later frame than the request and in
 // request order: a load is due on the frame after its request (plus the test
 // delay) and completes then, the pump finishing a read that the loader thread
-// has not. A subscriber added after completion is called at the next
+// has not. The pump spends at most a per-frame time budget on completions,
+// set by Application::backgroundLoadingPriority() (low: 2 ms, below normal:
+// 4 ms, normal: 10 ms, high: 50 ms; at least one per frame); due loads past
+// the budget complete on the next frames, still in request order.
+// A template loaded through LoadAssetAsync stays parsed while it is loaded:
+// InstantiateAsync of its key copies it without reading the file again. A subscriber added after completion is called at the next
 // pump, never inside the subscribing call. WaitForCompletion finishes the
 // load at once and fires the completion before returning, exactly once; for a
 // scene operation the scene manager carries the load or unload out inside

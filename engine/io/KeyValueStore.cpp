@@ -96,18 +96,28 @@ void CloseDb(Store& s) {
     s.db = nullptr;
 }
 
-// Opens the connection and makes sure the table exists. Rollback journal with
-// full sync: a commit is durable and a killed process leaves a hot journal
-// that the next open rolls back.
-int OpenDb(Store& s) {
+// Opens the connection and makes sure the table exists. Write-ahead log with
+// normal sync: a commit appends the changed pages to the log and is durable
+// across a process kill (the log is in the file system once the commit
+// returns; only a power cut may lose the last commits, never consistency);
+// a kill during a commit leaves an incomplete log tail that the next open
+// ignores. No fsync on the main thread per Save, only at checkpoints.
+int UseWriteAheadLog(Store& s) {
+    int rc = Exec(s.db, "PRAGMA journal_mode=WAL");
+    if (rc == SQLITE_OK) rc = Exec(s.db, "PRAGMA synchronous=NORMAL");
+    return rc;
+}
+
+// `journal`: switch the journal mode at once. An existing file is first read
+// without changing it, so that an unusable one is moved aside as it was.
+int OpenDb(Store& s, bool journal = true) {
     CloseDb(s);
     std::error_code ec;
     if (s.file.has_parent_path()) fs::create_directories(s.file.parent_path(), ec);
     int rc = sqlite3_open_v2(PathText(s.file).c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return rc;
     sqlite3_busy_timeout(s.db, kBusyTimeoutMs);
-    if ((rc = Exec(s.db, "PRAGMA journal_mode=DELETE")) != SQLITE_OK) return rc;
-    if ((rc = Exec(s.db, "PRAGMA synchronous=FULL")) != SQLITE_OK) return rc;
+    if (journal && (rc = UseWriteAheadLog(s)) != SQLITE_OK) return rc;
     return Exec(s.db, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value)");
 }
 
@@ -210,8 +220,9 @@ void OpenFile(Store& s, const fs::path& file) {
     s.opened = true;
     s.file = file;
     int skipped = 0;
-    int rc = OpenDb(s);
+    int rc = OpenDb(s, false);
     if (rc == SQLITE_OK) rc = LoadRows(s, skipped);
+    if (rc == SQLITE_OK) rc = UseWriteAheadLog(s);
     if (rc == SQLITE_OK) {
         if (skipped > 0)
             Log::Warning("KeyValueStore: skipped " + std::to_string(skipped) + " entries of unknown kind in " + PathText(file));

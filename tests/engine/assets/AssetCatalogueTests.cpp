@@ -2,12 +2,15 @@
 // waits, instances, scenes and built-in resources.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/assets/AssetCatalogueControls.h"
+#include "engine/os/Application.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/assets/DataAsset.h"
 #include "engine/scene/SceneObject.h"
@@ -314,4 +317,56 @@ TEST_F(CatalogueTest, InstantiationAtAWorldPositionAndRotation) {
     EXPECT_NEAR(p.z, 3.0f, 1e-4f);
     EXPECT_NEAR(std::abs(glm::dot(obj->GetTransform()->rotation(), turn)), 1.0f, 1e-4f);
     EXPECT_TRUE(AssetCatalogue::ReleaseInstance(obj));
+}
+
+// A loaded template stays parsed: instances copy it as it is in memory; once
+// it is released, instantiation reads the file again.
+TEST_F(CatalogueTest, InstantiationOfALoadedTemplateCopiesItWithoutReadingTheFile) {
+    auto tmpl = AssetCatalogue::LoadAssetAsync<SceneObject>("Assets/ABAsset/Unit.tmpl");
+    auto* root = static_cast<SceneObject*>(tmpl.WaitForCompletion());
+    ASSERT_NE(root, nullptr);
+    const Vector3 filePosition = root->GetTransform()->localPosition();
+    root->GetTransform()->SetLocalPosition(filePosition + Vector3(5.0f, 0.0f, 0.0f));  // only in memory
+
+    auto fromLoaded = AssetCatalogue::InstantiateAsync("Assets/ABAsset/Unit.tmpl");
+    auto afterRelease = AssetCatalogue::InstantiateAsync("Assets/ABAsset/Unit.tmpl");
+    EXPECT_NE(fromLoaded.WaitForCompletion(), nullptr);
+    AssetCatalogue::Release(tmpl);
+    Frames(1);
+    ASSERT_NE(fromLoaded.ResultAs<SceneObject>(), nullptr);
+    ASSERT_NE(afterRelease.ResultAs<SceneObject>(), nullptr);
+    EXPECT_EQ(fromLoaded.ResultAs<SceneObject>()->GetTransform()->localPosition().x, filePosition.x + 5.0f);
+    EXPECT_EQ(afterRelease.ResultAs<SceneObject>()->GetTransform()->localPosition().x, filePosition.x);
+}
+
+// Due completions share a per-frame time budget set by the background-loading
+// priority; the rest complete on the next frames in request order.
+TEST_F(CatalogueTest, CompletionsSpendAFrameBudgetByLoadingPriorityAndKeepTheirOrder) {
+    constexpr int kLoads = 8;
+    for (ThreadPriority priority : {ThreadPriority::Low, ThreadPriority::High}) {
+        SCOPED_TRACE(static_cast<int>(priority));
+        Application::SetBackgroundLoadingPriority(priority);
+        std::vector<int> order;
+        std::vector<AssetOperation> ops;
+        for (int i = 0; i < kLoads; ++i) {
+            ops.push_back(AssetCatalogue::LoadAssetAsync<TextAsset>("Assets/ABAsset/Text/a.txt"));
+            ops.back().AddCompleted(Action<AssetOperation>(this, [&order, i](AssetOperation) {
+                order.push_back(i);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));  // a costly completion
+            }, &ops.back()));
+        }
+        Frames(1);
+        const std::size_t firstFrame = order.size();
+        EXPECT_GE(firstFrame, 1u);
+        if (priority == ThreadPriority::Low) {
+            EXPECT_LT(firstFrame, static_cast<std::size_t>(kLoads)) << "2 ms cannot hold 8 completions of 1 ms";
+        } else {
+            EXPECT_EQ(firstFrame, static_cast<std::size_t>(kLoads));
+        }
+        Frames(kLoads);
+        std::vector<int> expected(kLoads);
+        for (int i = 0; i < kLoads; ++i) expected[static_cast<std::size_t>(i)] = i;
+        EXPECT_EQ(order, expected);
+    }
+    Application::SetBackgroundLoadingPriority(ThreadPriority::Normal);
 }

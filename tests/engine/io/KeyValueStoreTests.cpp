@@ -9,7 +9,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -235,7 +237,9 @@ TEST(KeyValueStore, UnreadableFileIsReportedMovedAsideAndReplaced) {
 // child reported saved or the one it was saving.
 TEST(KeyValueStore, ProcessKilledDuringSaveLeavesOldOrNewValues) {
     constexpr int kKeys = 400;
-    constexpr int kRuns = 6;
+    // KIVA_KV_KILL_RUNS raises the number of kills for a soak run.
+    const char* runsEnv = std::getenv("KIVA_KV_KILL_RUNS");
+    const int kRuns = runsEnv ? std::max(1, std::atoi(runsEnv)) : 6;
     constexpr int kMaxDelayUs = 20000;
     TempDir dir("kv-crash");
     const fs::path file = dir / "prefs.db";
