@@ -27,8 +27,8 @@ std::deque<ComputeReadbackRequest>& Pending() {
 }
 }  // namespace
 
-bool ComputeReadbackRequest::done() const { return state_ && state_->done; }
-bool ComputeReadbackRequest::hasError() const { return state_ && state_->error; }
+bool ComputeReadbackRequest::IsDone() const { return state_ && state_->done; }
+bool ComputeReadbackRequest::HasError() const { return state_ && state_->error; }
 int ComputeReadbackRequest::stride() const { return state_ ? state_->stride : 0; }
 
 std::span<const std::byte> ComputeReadbackRequest::bytes() const {

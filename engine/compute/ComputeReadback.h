@@ -4,10 +4,10 @@
 // Request copies the buffer's records at the time of the call (dispatches
 // are synchronous, so the copy holds every result dispatched before it). The
 // request completes on the main thread at the FrameStart phase of the next
-// frame (phase 2 in engine/main/Engine.h): done() becomes true and the
+// frame (phase 2 in engine/main/Engine.h): IsDone() becomes true and the
 // callback runs, requests in the order they were made. A request on a
 // released buffer, or a range outside it, completes the same way with
-// hasError() set and no data. Requests still pending when the engine shuts
+// HasError() set and no data. Requests still pending when the engine shuts
 // down are dropped without their callbacks.
 //
 // A request is a handle; copies share its state. Main thread only.
@@ -25,8 +25,8 @@ namespace Kiva {
 class ComputeReadbackRequest {
 public:
     ComputeReadbackRequest() = default;
-    bool done() const;
-    bool hasError() const;
+    bool IsDone() const;
+    bool HasError() const;
     // The records read, as T (empty while pending, on error, or when the
     // size of T does not match the buffer's stride).
     template <class T>

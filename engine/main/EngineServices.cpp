@@ -7,6 +7,8 @@
 #include "engine/core/Services.h"
 #include "engine/compute/ComputeReadback.h"
 #include "engine/crowd/CrowdSimulator.h"
+#include "engine/os/PerformanceStatus.h"
+#include "engine/physics2d/Physics2D.h"
 #include "engine/debug/ImmediateGui.h"
 #include "engine/input/Input.h"
 #include "engine/io/KeyValueStore.h"
@@ -68,8 +70,10 @@ void RegisterEngineServices() {
     Services::Register({"asset catalogue", nullptr, &AssetCatalogue::Reset});
     Services::Register({"immediate GUI", nullptr, &ImmediateGui::Reset});
     // modules above the scene model, each after what it links
+    Services::Register({"performance", &PerformanceStatus::ServiceInit, &PerformanceStatus::ServiceShutdown});
     Services::Register({"crowd", nullptr, &CrowdSimulator::ResetShared});
     Services::Register({"compute", &ComputeReadback::ServiceInit, &ComputeReadback::ServiceShutdown});
+    Services::Register({"physics2d", &Physics2D::ServiceInit, &Physics2D::ServiceShutdown});
     RemoteCatalogue::RegisterService();
     Services::Register({"input", &Input::InitService, &Input::ShutdownService});
     Services::Register({"ui", &UIService::Init, &UIService::Shutdown});

@@ -160,14 +160,14 @@ TEST_F(ComputeReadbackTest, CompletesAtTheStartOfTheNextFrameInRequestOrder) {
     ComputeBuffer gone(1, 4);
     gone.Release();
     ComputeReadbackRequest third = ComputeReadback::Request(gone, [&](const ComputeReadbackRequest& r) {
-        journal.push_back(r.hasError() ? "third error" : "third ok");
+        journal.push_back(r.HasError() ? "third error" : "third ok");
     });
-    EXPECT_FALSE(first.done());
+    EXPECT_FALSE(first.IsDone());
     EXPECT_TRUE(first.GetData<std::int32_t>().empty());
     Frames(1);
     EXPECT_EQ(journal, (std::vector<std::string>{"first 2", "second 6", "third error"}));
-    EXPECT_TRUE(first.done() && second.done() && third.done());
-    EXPECT_FALSE(first.hasError());
+    EXPECT_TRUE(first.IsDone() && second.IsDone() && third.IsDone());
+    EXPECT_FALSE(first.HasError());
     EXPECT_TRUE(first.GetData<std::uint64_t>().empty());  // wrong record size
     EXPECT_EQ(log.Count(LogType::Error), 1u);
     EXPECT_EQ(ComputeReadback::pendingCount(), 0);
