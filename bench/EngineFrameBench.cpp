@@ -29,6 +29,7 @@
 #include "engine/main/Engine.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/ScriptBehaviour.h"
 #include "engine/scene/Transform.h"
@@ -267,6 +268,23 @@ void BM_WorldPositionDeep(benchmark::State& state) {
     Kiva::Engine::Shutdown();
 }
 BENCHMARK(BM_WorldPositionDeep);
+
+// Size of the deepest of a 10-deep chain of stretching rectangles, nothing changed.
+void BM_RectSizeDeep(benchmark::State& state) {
+    StartEngine();
+    Kiva::RectTransform* t = Kiva::SceneObject::Create("canvas", true)->GetRectTransform();
+    for (int i = 0; i < 10; ++i) {
+        Kiva::RectTransform* child = Kiva::SceneObject::Create("panel", true)->GetRectTransform();
+        child->SetParent(t, false);
+        child->SetAnchorMin(Kiva::Vector2(0.0f, 0.0f));
+        child->SetAnchorMax(Kiva::Vector2(1.0f, 1.0f));
+        child->SetSizeDelta(Kiva::Vector2(-4.0f, -4.0f));
+        t = child;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(t->size());
+    Kiva::Engine::Shutdown();
+}
+BENCHMARK(BM_RectSizeDeep);
 
 // Save with one changed key in a store of 200 keys.
 void BM_KeyValueSaveOneKey(benchmark::State& state) {

@@ -24,7 +24,9 @@
 //   11  [Animate]             hooks: tweens (every tween once; OnComplete inside),
 //                             then skeletons and animators (complete events inside)
 //   12  late update           LateUpdate in creation order
-//   13  [Layout]              hooks: UI layout and canvases rebuilt once
+//   13  [Layout]              hooks: UI layout and canvases rebuilt once (rectangles are
+//                             laid out as they change and cached; what is drawn from
+//                             them is rebuilt here, once per frame)
 //   14  render                camera pre/post render notifications, renderer backend,
 //                             immediate-mode GUI
 //   15  end of frame          routines waiting for the end of the frame

@@ -5,18 +5,31 @@
 namespace Kiva {
 
 Rect RectTransform::ParentRect() const {
-    if (auto* p = dynamic_cast<const RectTransform*>(parent())) return p->rect();
-    return Rect{};
+    const Transform* p = parent();
+    return p && p->isRect_ ? static_cast<const RectTransform*>(p)->rect() : Rect{};
 }
 
 Vector2 RectTransform::size() const {
-    const Rect p = ParentRect();
-    return Vector2(p.width, p.height) * (anchorMax_ - anchorMin_) + sizeDelta_;
+    const Rect r = rect();
+    return Vector2(r.width, r.height);
 }
 
 Rect RectTransform::rect() const {
-    const Vector2 s = size();
-    return Rect{-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
+    if (rectStale_) {
+        const Rect p = ParentRect();
+        const Vector2 s = Vector2(p.width, p.height) * (anchorMax_ - anchorMin_) + sizeDelta_;
+        rect_ = Rect{-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
+        rectStale_ = false;
+    }
+    return rect_;
+}
+
+// A stale rectangle's rectangle children are stale too (computing a child's
+// rectangle computes its parent's first), so marking stops at a stale one.
+void RectTransform::InvalidateRects() {
+    rectStale_ = true;
+    for (Transform* c : children())
+        if (c->isRect_) static_cast<RectTransform*>(c)->RectChanged();
 }
 
 Vector2 RectTransform::AnchorReference() const {
@@ -28,19 +41,25 @@ Vector2 RectTransform::AnchorReference() const {
 }
 
 void RectTransform::UpdateLayout() {
+    RectChanged();
     const Vector2 ref = AnchorReference();
     localPosition_.x = ref.x + anchoredPosition_.x;
     localPosition_.y = ref.y + anchoredPosition_.y;
-    MarkChanged();
+    Changed();
     if (SceneObject* so = GetSceneObject())
         for (const auto& c : so->components()) c->OnRectTransformDimensionsChange();
+    LayOutChildren();
+}
+
+void RectTransform::LayOutChildren() {
+    RectChanged();
     for (Transform* c : children())
-        if (auto* rc = dynamic_cast<RectTransform*>(c)) rc->UpdateLayout();
+        if (c->isRect_) static_cast<RectTransform*>(c)->UpdateLayout();
 }
 
 void RectTransform::SetLocalPosition(Vector3 p) {
     localPosition_ = p;
-    MarkChanged();
+    Changed();
     const Vector2 ref = AnchorReference();
     anchoredPosition_ = Vector2(p.x, p.y) - ref;
 }

@@ -10,6 +10,13 @@
 //   offsetMax     = anchoredPosition + sizeDelta * (1 - pivot)
 //
 // A parent without a rectangle counts as a zero-size rectangle at its origin.
+//
+// Layout: every change of a rectangle (its anchors, pivot, size or parent)
+// lays out its rectangle children at once, so positions are always current.
+// The rectangle itself is cached and recomputed on the first query after a
+// change of its own values or of an ancestor's rectangle. Rebuilding what is
+// drawn from the rectangles (the UI toolkit's canvases) belongs in the
+// frame's Layout phase (FramePhase::Layout), once per frame.
 #include "engine/core/Math.h"
 #include "engine/scene/Transform.h"
 
@@ -17,6 +24,8 @@ namespace Kiva {
 
 class RectTransform : public Transform {
 public:
+    RectTransform() { isRect_ = true; }
+
     Vector2 anchorMin() const { return anchorMin_; }
     Vector2 anchorMax() const { return anchorMax_; }
     Vector2 pivot() const { return pivot_; }
@@ -47,6 +56,12 @@ public:
 private:
     friend class World;
     void OnParentSet() override { UpdateLayout(); }
+    // Re-derives the rectangle children's positions (this rectangle changed).
+    void LayOutChildren();
+    void RectChanged() {
+        if (!rectStale_) InvalidateRects();
+    }
+    void InvalidateRects();
     Rect ParentRect() const;
     Vector2 AnchorReference() const;
 
@@ -55,6 +70,8 @@ private:
     Vector2 pivot_{0.5f, 0.5f};
     Vector2 anchoredPosition_{0.0f, 0.0f};
     Vector2 sizeDelta_{100.0f, 100.0f};
+    mutable Rect rect_{};
+    mutable bool rectStale_ = true;
 };
 
 }  // namespace Kiva

@@ -6,6 +6,7 @@
 #define GLM_ENABLE_EXPERIMENTAL
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/euler_angles.hpp>
+#include <glm/gtx/matrix_decompose.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/scene/SceneObject.h"
@@ -106,7 +107,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 
     const Vector3 wp = position();
     const Quaternion wr = rotation();
-    const Vector3 ws = worldScale();
+    const Matrix4x4 oldWorld = CachedWorld();
 
     if (parent_) {
         auto& sib = parent_->children_;
@@ -115,7 +116,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         w.RemoveRoot(obj);
     }
     parent_ = newParent;
-    MarkChanged();
+    Changed();
     if (parent_) {
         parent_->children_.push_back(this);
     } else {
@@ -128,10 +129,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);
-        const Vector3 ps = parent_ ? parent_->worldScale() : Vector3(1.0f);
-        auto safeDiv = [](float a, float b) { return b == 0.0f ? a : a / b; };
-        localScale_ = Vector3(safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z));
-        MarkChanged();
+        localScale_ = ScaleKeepingWorld(oldWorld);
+        Changed();
     }
     OnParentSet();
 
@@ -144,7 +143,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 }
 
 Vector3 Transform::localEuler() const { return QuaternionToEuler(localRotation_); }
-void Transform::SetLocalEuler(Vector3 d) { localRotation_ = EulerToQuaternion(d); MarkChanged(); }
+void Transform::SetLocalEuler(Vector3 d) { localRotation_ = EulerToQuaternion(d); Changed(); }
 
 void Transform::HandOverTo(Transform& replacement) {
     replacement.parent_ = parent_;
@@ -154,7 +153,7 @@ void Transform::HandOverTo(Transform& replacement) {
     replacement.localScale_ = localScale_;
     for (Transform* ch : replacement.children_) ch->parent_ = &replacement;
     if (parent_) std::replace(parent_->children_.begin(), parent_->children_.end(), this, &replacement);
-    MarkChanged();
+    replacement.Changed();
 }
 
 Matrix4x4 Transform::localMatrix() const {
@@ -164,30 +163,53 @@ Matrix4x4 Transform::localMatrix() const {
     return m;
 }
 
-Matrix4x4 Transform::localToWorldMatrix() const {
-    Matrix4x4 m = localMatrix();
-    for (const Transform* p = parent_; p; p = p->parent_) m = p->localMatrix() * m;
-    return m;
+// The new local matrix is inverse(parent world) x old world; its scale is
+// taken by decomposition. Position and rotation are set exactly beforehand.
+// The decomposition is exact unless the local matrix has skew (a child
+// rotated against a non-uniformly scaled parent), where no local scale can
+// keep the world placement: the axes' lengths (orthogonalised) are kept. Each
+// axis keeps its sign (a mirrored child stays mirrored on its own axis), read
+// from the local matrix in the frame of the rotation already set.
+Vector3 Transform::ScaleKeepingWorld(const Matrix4x4& oldWorld) const {
+    const Matrix4x4 local = parent_ ? glm::inverse(parent_->CachedWorld()) * oldWorld : oldWorld;
+    glm::vec3 scale, translation, skew;
+    glm::quat orientation;
+    glm::vec4 perspective;
+    if (!glm::decompose(local, scale, orientation, translation, skew, perspective)) return localScale_;  // degenerate (zero scale)
+    const glm::mat3 inRotationFrame = glm::mat3_cast(glm::inverse(localRotation_)) * glm::mat3(local);
+    Vector3 out;
+    for (int i = 0; i < 3; ++i) out[i] = std::abs(scale[i]) * (inRotationFrame[i][i] < 0.0f ? -1.0f : 1.0f);
+    return out;
+}
+
+void Transform::InvalidateSubtree() {
+    worldStale_ = true;
+    for (Transform* c : children_) c->Invalidate();
+}
+
+void Transform::ComputeWorld() const {
+    if (parent_) {
+        world_ = parent_->CachedWorld() * localMatrix();
+        worldRotation_ = parent_->worldRotation_ * localRotation_;  // fresh: CachedWorld() above computed it
+    } else {
+        world_ = localMatrix();
+        worldRotation_ = localRotation_;
+    }
+    worldStale_ = false;
 }
 
 Matrix4x4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 
-Vector3 Transform::position() const {
-    if (!parent_) return localPosition_;
-    return parent_->TransformPoint(localPosition_);
-}
-
 void Transform::SetPosition(Vector3 wp) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(wp) : wp); }
 
 Quaternion Transform::rotation() const {
-    Quaternion q = localRotation_;
-    for (const Transform* p = parent_; p; p = p->parent_) q = p->localRotation_ * q;
-    return q;
+    CachedWorld();
+    return worldRotation_;
 }
 
 void Transform::SetRotation(Quaternion wr) {
     localRotation_ = parent_ ? glm::inverse(parent_->rotation()) * wr : wr;
-    MarkChanged();
+    Changed();
 }
 
 Vector3 Transform::euler() const { return QuaternionToEuler(rotation()); }

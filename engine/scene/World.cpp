@@ -112,7 +112,7 @@ SceneObject* World::NewObject(std::string_view name, bool withRect, int sceneHan
 void World::LinkChild(Transform* parent, Transform* child) {
     child->parent_ = parent;
     parent->children_.push_back(child);
-    Transform::MarkChanged();
+    child->Changed();
 }
 
 void World::PlaceStaged(SceneObject* root, Transform* parent, int sceneHandle) {
@@ -161,6 +161,7 @@ void World::AttachComponent(SceneObject* obj, std::unique_ptr<Component> c, cons
         old->MarkDestroyed();
         obj->components_[0] = std::move(c);  // frees the old transform
         obj->transform_ = rt;
+        rt->LayOutChildren();  // they now sit in a rectangle: lay them out at once
         if (obj->activeInHierarchy_) ActivateComponent(rt);
         return;
     }
@@ -431,7 +432,7 @@ void World::DestroyObjectTree(SceneObject* obj, bool runHooks) {
         auto& sib = p->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), obj->transform_), sib.end());
         obj->transform_->parent_ = nullptr;
-        Transform::MarkChanged();
+        obj->transform_->Changed();
     } else {
         RemoveRoot(obj);
     }

@@ -205,3 +205,93 @@ TEST_F(TransformTest, ARectTransformTakesOverThePlainTransformsPlaceInTheTree) {
     ExpectNear(rt->localScale(), {2, 3, 4});
     ExpectNear(kid->position(), kidWorld);
 }
+
+namespace {
+void ExpectSameMatrix(const Matrix4x4& a, const Matrix4x4& b) {
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) EXPECT_NEAR(a[c][r], b[c][r], 1e-4f) << "column " << c << " row " << r;
+}
+}  // namespace
+
+// Keeping the world placement under a rotated, non-uniformly scaled parent:
+// exact where a local position, rotation and scale can express it; otherwise
+// position and rotation exact and the decomposition's (orthogonalised) scale.
+TEST_F(TransformTest, SetParentKeepingTheWorldPlacementDecomposesTheNewLocalMatrix) {
+    struct Case {
+        const char* what;
+        float parentAngle;  // about z, degrees
+        Vector3 childScale;
+        bool exact;
+        Vector3 expectedLocalScale;
+    };
+    const Case cases[] = {
+        // Rotated a quarter turn, the parent's x stretch lies along the child's y.
+        {"quarter turn", 90.0f, {1, 1, 1}, true, {1, 0.5f, 1}},
+        {"mirrored child", 90.0f, {-1, 1, 1}, true, {-1, 0.5f, 1}},
+        // At 45 degrees the inverse stretch shears the child: no exact local scale.
+        // x axis: |(0.5 cos45, -sin45)| = sqrt(0.625); y orthogonalised against it.
+        {"skew", 45.0f, {1, 1, 1}, false, {0.790569f, 0.632456f, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Transform* parent = SceneObject::Create("parent")->GetTransform();
+        parent->SetLocalPosition({3, 1, 0});
+        parent->SetLocalEuler({0, 0, c.parentAngle});
+        parent->SetLocalScale({2, 1, 1});
+        Transform* child = SceneObject::Create("child")->GetTransform();
+        child->SetLocalPosition({1, 2, 0});
+        child->SetLocalScale(c.childScale);
+        const Matrix4x4 world = child->localToWorldMatrix();
+        const Quaternion rotation = child->rotation();
+
+        child->SetParent(parent, true);
+        ExpectNear(child->position(), {1, 2, 0});
+        EXPECT_NEAR(std::abs(glm::dot(child->rotation(), rotation)), 1.0f, 1e-5f);
+        ExpectNear(child->localScale(), c.expectedLocalScale);
+        if (c.exact) ExpectSameMatrix(child->localToWorldMatrix(), world);
+    }
+}
+
+// World values are cached and follow every change of the chain above.
+TEST_F(TransformTest, CachedWorldValuesFollowChangesAnywhereUpTheChain) {
+    Transform* root = SceneObject::Create("root")->GetTransform();
+    Transform* mid = SceneObject::Create("mid")->GetTransform();
+    Transform* leaf = SceneObject::Create("leaf")->GetTransform();
+    mid->SetParent(root, false);
+    leaf->SetParent(mid, false);
+    leaf->SetLocalPosition({1, 0, 0});
+    ExpectNear(leaf->position(), {1, 0, 0});
+    root->SetLocalPosition({0, 5, 0});
+    ExpectNear(leaf->position(), {1, 5, 0});
+    mid->SetLocalEuler({0, 0, 90});
+    ExpectNear(leaf->position(), {0, 6, 0});
+    root->SetLocalScale({2, 2, 2});
+    ExpectNear(leaf->position(), {0, 7, 0});
+    Transform* other = SceneObject::Create("other")->GetTransform();
+    other->SetLocalPosition({10, 0, 0});
+    mid->SetParent(other, false);
+    ExpectNear(leaf->position(), {10, 1, 0});
+    ExpectNear(leaf->InverseTransformPoint(leaf->position()), {0, 0, 0});
+}
+
+// A parent that gains a rectangle lays out its rectangle children at once,
+// and rectangles follow their ancestors' changes.
+TEST_F(TransformTest, RectangleChildrenAreLaidOutWhenTheirParentsRectangleChanges) {
+    SceneObject* panel = SceneObject::Create("panel");
+    SceneObject* item = SceneObject::Create("item", true);
+    auto* irt = item->GetRectTransform();
+    irt->SetParent(panel->GetTransform(), false);
+    irt->SetAnchorMin({1, 1});
+    irt->SetAnchorMax({1, 1});
+    ExpectNear(irt->localPosition(), {0, 0, 0});  // a plain parent is a zero-size rectangle
+
+    auto* prt = panel->AddComponent<RectTransform>();  // 100 x 100, pivot in the middle
+    ExpectNear(irt->localPosition(), {50, 50, 0});
+    prt->SetSizeDelta({200, 40});
+    ExpectNear(irt->localPosition(), {100, 20, 0});
+
+    irt->SetAnchorMin({0, 0});  // stretch across the parent
+    EXPECT_EQ(irt->size(), Vector2(300, 140));
+    prt->SetSizeDelta({20, 10});
+    EXPECT_EQ(irt->size(), Vector2(120, 110));
+}
