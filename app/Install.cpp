@@ -3,7 +3,6 @@
 
 #include "engine/main/Engine.h"
 #include "engine/main/HeadlessRendering.h"
-#include "engine/physics2d/Collider2D.h"
 #include "engine/physics3d/Physics3DComponents.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/render/RenderComponents.h"
@@ -22,7 +21,6 @@ namespace Tavo::App {
 void InstallLayers() {
     // Engine: render and 3D shape components and the headless render phase.
     Kiva::RegisterRenderComponents();
-    Kiva::RegisterPhysics2DComponents();
     Kiva::RegisterPhysics3DComponents();
     Kiva::InstallHeadlessRendering();
 

@@ -23,8 +23,18 @@ double ThreadCpuSeconds() {
 
 }  // namespace
 
-bool PerformanceStatus::HasCpuFrameTime() { return g_state.hasCpu; }
-double PerformanceStatus::cpuFrameTime() { return g_state.hasCpu ? g_state.cpu : 0.0; }
+// Reading the thread's CPU clock is a system call: the hook sleeps until the
+// timings are first asked for, so a run that never reads them pays nothing.
+static void WakeMeasuring() { Services::WakeFrameHook(FramePhase::FrameStart, &PerformanceStatus::MarkFrameStart); }
+
+bool PerformanceStatus::HasCpuFrameTime() {
+    WakeMeasuring();
+    return g_state.hasCpu;
+}
+double PerformanceStatus::cpuFrameTime() {
+    WakeMeasuring();
+    return g_state.hasCpu ? g_state.cpu : 0.0;
+}
 bool PerformanceStatus::HasGpuFrameTime() { return false; }
 double PerformanceStatus::gpuFrameTime() { return 0.0; }
 
@@ -41,6 +51,7 @@ void PerformanceStatus::MarkFrameStart() {
 void PerformanceStatus::ServiceInit() {
     g_state = State{};
     Services::AddFrameHook(FramePhase::FrameStart, "performance status", &PerformanceStatus::MarkFrameStart);
+    Services::SleepFrameHook(FramePhase::FrameStart, &PerformanceStatus::MarkFrameStart);
 }
 
 void PerformanceStatus::ServiceShutdown() { g_state = State{}; }

@@ -7,8 +7,10 @@
 //   gpuFrameTime  GPU seconds of the last frame. There is no GPU here, so it
 //                 is always unavailable; callers use their own default.
 //
-// The "performance" engine service measures at every FrameStart; before the
-// second frame of a run nothing is available. Main thread only.
+// The "performance" engine service measures at every FrameStart once the
+// timings have been asked for (a run that never reads them does not measure);
+// nothing is available before the second frame after the first question.
+// Main thread only.
 namespace Kiva {
 
 class PerformanceStatus {

@@ -243,6 +243,9 @@ void PhysicsWorld::Sync() {
 
 void PhysicsWorld::Step(float seconds) {
     if (!(seconds > 0.0f) || !std::isfinite(seconds)) return;
+    // An empty world has nothing to move or report (and Box2D's own step
+    // would still read its timers twice).
+    if (colliders_.empty() && bodies_.empty() && pending_.empty() && touching_.empty()) return;
     Sync();
     stepping_ = true;
     world_.Step(seconds, kVelocityIterations, kPositionIterations);
