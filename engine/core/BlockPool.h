@@ -51,7 +51,8 @@ struct PooledAllocation {
     static void operator delete(void* p, std::size_t size) noexcept { BlockPool::Free(p, size); }
     // Over-aligned types go to the heap; placement forms stay usable.
     static void* operator new(std::size_t size, std::align_val_t a) { return ::operator new(size, a); }
-    static void operator delete(void* p, std::size_t size, std::align_val_t a) noexcept { ::operator delete(p, size, a); }
+    // The unsized form: clang has no sized deallocation by default.
+    static void operator delete(void* p, std::size_t, std::align_val_t a) noexcept { ::operator delete(p, a); }
     static void* operator new(std::size_t, void* where) noexcept { return where; }
     static void operator delete(void*, void*) noexcept {}
 };

@@ -193,7 +193,8 @@ void Physics2D::RaycastAll(Vector2 origin, Vector2 direction, float distance, in
     ray.mask = layerMask;
     w->world().RayCast(&ray, b2Vec2(origin.x, origin.y), b2Vec2(origin.x + dir.x * reach, origin.y + dir.y * reach));
     std::sort(ray.hits.begin(), ray.hits.end(), [](const auto& a, const auto& b) { return Nearer(a.first, b.first); });
-    for (auto& [found, hit] : ray.hits) {
+    for (auto& entry : ray.hits) {
+        RaycastHit2D& hit = entry.second;  // a structured binding cannot be captured in C++20 by clang
         const bool already = std::any_of(out.begin(), out.end(), [&](const RaycastHit2D& h) { return h.collider == hit.collider; });
         if (already) continue;
         hit.distance = hit.fraction * reach;
