@@ -18,13 +18,7 @@ void SortGraphicRenderQueue::RegisterComponent() {
 }
 
 std::vector<Kiva::Ref<Kiva::Graphic>>& SortGraphicRenderQueue::graphics() {
-    if (m_Graphics.empty() && !_filled) {
-        _filled = true;
-        std::vector<Kiva::Graphic*> found;
-        GetComponentsInChildren(found);
-        for (Kiva::Graphic* g : found) m_Graphics.emplace_back(g);
-    }
-    return m_Graphics;
+    return FillOnceFromChildren(m_Graphics, _filled);
 }
 
 void SortGraphicRenderQueue::SetMatRenderQueue(int value) {

@@ -134,13 +134,7 @@ void SortRendererOrder::RegisterComponent() {
 }
 
 std::vector<Kiva::Ref<Kiva::Renderer>>& SortRendererOrder::renderers() {
-    if (m_Renderers.empty() && !_filled) {
-        _filled = true;
-        std::vector<Kiva::Renderer*> found;
-        GetComponentsInChildren(found);
-        for (Kiva::Renderer* r : found) m_Renderers.emplace_back(r);
-    }
-    return m_Renderers;
+    return FillOnceFromChildren(m_Renderers, _filled);
 }
 
 void SortRendererOrder::doUpdateSortLayerID(int ID) { RenderUtil::SetSortingLayerID(renderers(), ID); }
@@ -204,13 +198,7 @@ void SortRendererQueue::RegisterComponent() {
 }
 
 std::vector<Kiva::Ref<Kiva::Renderer>>& SortRendererQueue::renderers() {
-    if (m_Renderers.empty() && !_filled) {
-        _filled = true;
-        std::vector<Kiva::Renderer*> found;
-        GetComponentsInChildren(found);
-        for (Kiva::Renderer* r : found) m_Renderers.emplace_back(r);
-    }
-    return m_Renderers;
+    return FillOnceFromChildren(m_Renderers, _filled);
 }
 
 void SortRendererQueue::SetMatRenderQueue(int value) {

@@ -53,6 +53,18 @@ public:
     void Update() override;
 
 protected:
+    // The editor-set target list, or, when it was left empty, every `T` of
+    // this object and its active children, collected once on first use.
+    template <class T>
+    std::vector<Kiva::Ref<T>>& FillOnceFromChildren(std::vector<Kiva::Ref<T>>& list, bool& filled) {
+        if (list.empty() && !filled) {
+            filled = true;
+            std::vector<T*> found;
+            GetComponentsInChildren(found);
+            for (T* c : found) list.emplace_back(c);
+        }
+        return list;
+    }
     void SetIsDirty(bool value) { _isDirty = value; }
     void SetParentUIWindow(UIWindow* window);
     void ForgetParentView() { _parentUIView = nullptr; }
